@@ -1,0 +1,39 @@
+# Shared settings for every target of ours: warnings are errors, the include
+# root is the repository, sanitizers when asked for.
+
+set(VOXMIRE_ROOT "${CMAKE_SOURCE_DIR}")
+set(VOXMIRE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
+
+set(VOXMIRE_SANITIZE_FLAGS "")
+if(VOXMIRE_SANITIZE)
+  set(VOXMIRE_SANITIZE_FLAGS "-fsanitize=${VOXMIRE_SANITIZE}" "-fno-omit-frame-pointer" "-fno-sanitize-recover=all")
+  add_compile_options(${VOXMIRE_SANITIZE_FLAGS})
+  add_link_options(${VOXMIRE_SANITIZE_FLAGS})
+endif()
+
+function(voxmire_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+  target_include_directories(${target} PUBLIC "${VOXMIRE_ROOT}")
+  target_compile_definitions(${target} PUBLIC VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}")
+endfunction()
+
+# A library made of every source below its folder.
+function(voxmire_library target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_library(${target} STATIC ${sources})
+  voxmire_defaults(${target})
+endfunction()
+
+# One test executable per layer, each file a unit, every gtest case a ctest test.
+function(voxmire_tests target)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${target} ${sources})
+  voxmire_defaults(${target})
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}")
+endfunction()
