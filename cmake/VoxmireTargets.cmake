@@ -21,6 +21,12 @@ endfunction()
 # A library made of every source below its folder.
 function(voxmire_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(NOT sources)
+    # A layer that has no code yet still links.
+    set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
+    file(WRITE "${placeholder}" "namespace { [[maybe_unused]] int empty_layer = 0; }\n")
+    set(sources "${placeholder}")
+  endif()
   add_library(${target} STATIC ${sources})
   voxmire_defaults(${target})
 endfunction()
