@@ -72,6 +72,24 @@ void StartArea(benchmark::State& state, int threads)
     state.counters["threads"] = threads;
 }
 void BM_StartArea_OneCore(benchmark::State& state) { StartArea(state, 1); }
+// Strictly one thread: generation runs inline on the thread that swaps the chunks in.
+void BM_StartArea_Inline(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        world.SetVisibleDistance(8);
+        world.Start(Content().world.startPosition);
+        double clock = 0.0;
+        while (!world.IsInitialised())
+        {
+            world.Update(clock, Content().world.startPosition);
+            clock += 1.0 / 60.0;
+        }
+        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+    }
+}
+BENCHMARK(BM_StartArea_Inline)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_StartArea_TwoCores(benchmark::State& state) { StartArea(state, 2); }
 void BM_StartArea_AllCores(benchmark::State& state)
 {

@@ -70,9 +70,11 @@ ColumnInfo TerrainGenerator::Column(int wx, int wz) const
     return Finish(wx, wz, Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask)});
 }
 
-void TerrainGenerator::FillColumns(ChunkBuild& build) const
+void TerrainGenerator::FillColumns(ChunkBuild& build) const { FillColumns(build.Coord(), build.heightChunkData); }
+
+void TerrainGenerator::FillColumns(const ChunkCoord& chunk, std::array<ColumnInfo, 256>& columns) const
 {
-    const glm::ivec3 o = ChunkOrigin(build.Coord());
+    const glm::ivec3 o = ChunkOrigin(chunk);
     constexpr int N = 16 / LatticeStep + 1;
     const int lx0 = FloorDivStep(o.x), lz0 = FloorDivStep(o.z);
     Slow lattice[N][N];
@@ -89,7 +91,7 @@ void TerrainGenerator::FillColumns(ChunkBuild& build) const
                 const float top = a.*f + (b.*f - a.*f) * fx, bottom = c.*f + (d.*f - c.*f) * fx;
                 return top + (bottom - top) * fz;
             };
-            build.heightChunkData[static_cast<std::size_t>(x + z * 16)] =
+            columns[static_cast<std::size_t>(x + z * 16)] =
                 Finish(o.x + x, o.z + z, Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask)});
         }
 }

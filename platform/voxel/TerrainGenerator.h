@@ -29,6 +29,8 @@ public:
     static constexpr int LatticeStep = 4;
     // Fills the build's column table for the chunk's 256 columns.
     void FillColumns(ChunkBuild& build) const;
+    // The same for the columns of any chunk (x + z * 16).
+    void FillColumns(const ChunkCoord& chunk, std::array<ColumnInfo, 256>& columns) const;
     // Paints one chunk from its column table; true when at least one column was painted.
     virtual bool PaintChunk(ChunkBuild& build) const;
 

@@ -98,16 +98,15 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     std::vector<ChunkResult> ready;
     {
         std::lock_guard lock(_finishedMutex);
-        for (auto it = _finished.begin(); it != _finished.end();)
+        std::vector<Finished> later;
+        for (auto& f : _finished)
         {
-            if (it->due <= clockSeconds)
-            {
-                ready.push_back(std::move(it->result));
-                it = _finished.erase(it);
-            }
+            if (f.due <= clockSeconds)
+                ready.push_back(std::move(f.result));
             else
-                ++it;
+                later.push_back(std::move(f));
         }
+        _finished = std::move(later);
     }
     std::sort(ready.begin(), ready.end(), [](const ChunkResult& a, const ChunkResult& b) { return ChunkLess(a.coord, b.coord); });
     for (auto& r : ready)
@@ -578,14 +577,11 @@ std::vector<const Chunk*> World::ModifiedChunks() const
 void World::ComputeSky(Chunk& chunk) const
 {
     const int b = ChunkOrigin(chunk.Coord()).y;
-    const glm::ivec3 o = ChunkOrigin(chunk.Coord());
     const int water = _content.world.EffectiveWaterLevel();
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x)
-        {
-            const ColumnInfo col = _generator->Column(o.x + x, o.z + z);
-            chunk.SetSkyColumn(x + z * 16, std::max(col.groundLevel, water) < b + 16);
-        }
+    std::array<ColumnInfo, 256> columns;
+    _generator->FillColumns(chunk.Coord(), columns);
+    for (int c = 0; c < 256; ++c)
+        chunk.SetSkyColumn(c, std::max(columns[static_cast<std::size_t>(c)].groundLevel, water) < b + 16);
 }
 
 Chunk& World::InstallSavedChunk(Chunk chunk)
