@@ -14,7 +14,7 @@ DefaultFullScreenAd::DefaultFullScreenAd(std::string prefix, IMessageBridge& bri
                                          std::string network, std::string adId)
     : _prefix(std::move(prefix)), _bridge(&bridge), _logger(std::move(logger)), _displayer(std::move(displayer)),
       _destroyer(std::move(destroyer)), _resultParser(std::move(resultParser)), _network(std::move(network)),
-      _adId(std::move(adId)), _messageHelper(_prefix, _adId)
+      _adId(std::move(adId)), _messageHelper(_prefix, _adId), _show(_displayer)
 {
     _logger->Debug("DefaultFullScreenAd: constructor: prefix = " + _prefix + " id = " + _adId);
     AdReports reports(*_bridge, _registered);
@@ -68,12 +68,7 @@ Stage::Task<bool> DefaultFullScreenAd::Load()
 Stage::Task<AdResult> DefaultFullScreenAd::Show()
 {
     Trace("Show", _displayer->IsProcessing(), "displaying");
-    return _displayer->Process(
-        [this] {
-            _showToken = _displayer->CurrentToken();
-            _bridge->Call(_messageHelper.Show(), "");
-        },
-        [](AdResult) {});
+    return _show.Start([this] { _bridge->Call(_messageHelper.Show(), ""); });
 }
 
 void DefaultFullScreenAd::OnLoaded()
@@ -123,17 +118,9 @@ void DefaultFullScreenAd::OnClosed(AdResult result)
 
 void DefaultFullScreenAd::ResolveShow(AdResult result, const char* report)
 {
-    if (!_displayer->IsProcessing()) return;
-    if (!MediationManager::Instance().Settings().TokensChecked())
-    {
-        _displayer->Resolve(result);
-        return;
-    }
-    const auto token = _showToken;
-    _showToken = 0;
-    if (!_displayer->ResolveToken(token, result))
-        _logger->Debug(std::string("DefaultFullScreenAd: ignored a ") + report + " for a show that already ended: prefix = " +
-                       _prefix + " id = " + _adId);
+    if (_show.IsProcessing() && !_show.Resolve(result))
+        _logger->Debug(std::string("DefaultFullScreenAd: ignored a ") + report +
+                       " for a show that already ended: prefix = " + _prefix + " id = " + _adId);
 }
 
 } // namespace Kivo::Internal

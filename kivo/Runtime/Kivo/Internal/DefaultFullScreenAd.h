@@ -7,6 +7,7 @@
 #include "kivo/Runtime/Kivo/IFullScreenAd.h"
 #include "kivo/Runtime/Kivo/ILogger.h"
 #include "kivo/Runtime/Kivo/IMessageBridge.h"
+#include "kivo/Runtime/Kivo/Internal/AdShow.h"
 #include "kivo/Runtime/Kivo/Internal/AsyncHelper.h"
 #include "kivo/Runtime/Kivo/Internal/Capper.h"
 #include "kivo/Runtime/Kivo/Internal/ILoadCapped.h"
@@ -48,7 +49,6 @@ public:
 private:
     void RegisterReports(AdReports& reports);
     void Trace(const char* operation, bool state, const char* stateName, const std::string* message = nullptr);
-    // Resolves this ad's own show; a report for a show that already ended is ignored.
     void ResolveShow(AdResult result, const char* report);
 
     std::string _prefix;
@@ -62,7 +62,7 @@ private:
     MessageHelper _messageHelper;
     Capper _loadCapper{30.0f};
     AsyncHelper<bool> _loader;
-    std::uint64_t _showToken = 0;
+    AdShow _show;
     std::vector<std::string> _registered;
 };
 
