@@ -51,7 +51,8 @@ Stage::Task<bool> DefaultAdsManager::Initialize()
 
 Stage::Task<bool> DefaultAdsManager::InitializeImpl(std::shared_ptr<DefaultAdsManager> self)
 {
-    co_await self->_config->Initialize();
+    auto started = self->_config->Initialize();
+    co_await started;
     self->InitializeBannerAd(AdFormat::Banner);
     self->InitializeBannerAd(AdFormat::Rectangle);
     self->InitializeFullScreenAd(AdFormat::AppOpen);

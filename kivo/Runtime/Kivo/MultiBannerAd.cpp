@@ -49,7 +49,8 @@ Stage::Task<bool> MultiBannerAd::LoadImpl(std::shared_ptr<MultiBannerAd> self)
     for (const auto& item : items)
     {
         if ((item.get() == self->_activeItem && self->_visible) || self->_loadedItems.contains(item.get())) continue;
-        if (co_await item->Load()) result = true;
+        auto load = item->Load();
+        if (co_await load) result = true;
     }
     co_return result;
 }

@@ -31,7 +31,8 @@ Stage::Task<bool> MultiFullScreenAd::LoadImpl(std::shared_ptr<MultiFullScreenAd>
     for (const auto& item : items)
     {
         if (item->IsLoaded()) continue;
-        if (co_await item->Load()) result = true;
+        auto load = item->Load();
+        if (co_await load) result = true;
     }
     co_return result;
 }
@@ -44,7 +45,11 @@ Stage::Task<AdResult> MultiFullScreenAd::ShowImpl(std::shared_ptr<MultiFullScree
     const auto items = self->_items;
     for (const auto& item : items)
     {
-        if (result == AdResult::Failed) result = co_await item->Show();
+        if (result == AdResult::Failed)
+        {
+            auto show = item->Show();
+            result = co_await show;
+        }
         if (!item->IsLoaded()) TaskExtensions::Forget(item->Load());
     }
     co_return result;

@@ -18,7 +18,9 @@ AdMob::AdMob(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std::funct
 Stage::Task<bool> AdMob::Initialize()
 {
     IMessageBridge* bridge = &_net.Bridge();
-    co_return Utils::ToBool(co_await bridge->CallAsync("AdMobBridgeInitialize", ""));
+    auto call = bridge->CallAsync("AdMobBridgeInitialize", std::string());
+    const std::string reply = co_await call;
+    co_return Utils::ToBool(reply);
 }
 
 std::pair<int, int> AdMob::GetBannerAdSize(AdMobBannerAdSize size)

@@ -15,7 +15,8 @@ Stage::Task<AdResult> AnalyticsFullScreenAd::Show() { return ShowImpl(shared_fro
 
 Stage::Task<AdResult> AnalyticsFullScreenAd::ShowImpl(std::shared_ptr<AnalyticsFullScreenAd> self)
 {
-    const AdResult result = co_await self->_ad->Show();
+    auto show = self->_ad->Show();
+    const AdResult result = co_await show;
     self->_manager->LogEvent(AdEvent(self->_format, result));
     co_return result;
 }

@@ -18,7 +18,9 @@ FacebookAds::FacebookAds(IMessageBridge& bridge, std::shared_ptr<ILogger> logger
 Stage::Task<bool> FacebookAds::Initialize()
 {
     IMessageBridge* bridge = &_net.Bridge();
-    co_return Utils::ToBool(co_await bridge->CallAsync("FacebookAdsBridgeInitialize", ""));
+    auto call = bridge->CallAsync("FacebookAdsBridgeInitialize", std::string());
+    const std::string reply = co_await call;
+    co_return Utils::ToBool(reply);
 }
 
 std::pair<int, int> FacebookAds::GetBannerAdSize(FacebookBannerAdSize size)

@@ -28,7 +28,9 @@ Stage::Task<AdResult> GenericAd::ShowImpl(std::shared_ptr<GenericAd> self)
     const std::string host = MediationManager::Instance().Settings().ConnectionTestHost;
     if (self->_ad->IsLoaded())
     {
-        if (!co_await Platform::TestConnection(host, ConnectionTimeOut)) co_return AdResult::NoInternet;
+        auto test = Platform::TestConnection(host, ConnectionTimeOut);
+        const bool connected = co_await test;
+        if (!connected) co_return AdResult::NoInternet;
     }
     else
     {
@@ -36,10 +38,12 @@ Stage::Task<AdResult> GenericAd::ShowImpl(std::shared_ptr<GenericAd> self)
         auto wait = Stage::Delay(NotLoadedWaitMilliseconds);
         auto test = Platform::TestConnection(host, ConnectionTimeOut);
         co_await wait;
-        if (!co_await test) co_return AdResult::NoInternet;
+        const bool connected = co_await test;
+        if (!connected) co_return AdResult::NoInternet;
     }
     if (!self->_ad->IsLoaded()) co_return AdResult::NotLoaded;
-    const AdResult result = co_await self->_ad->Show();
+    auto show = self->_ad->Show();
+    const AdResult result = co_await show;
     TaskExtensions::Forget(self->_ad->Load());
     if (result == AdResult::Completed) self->_capper.Cap();
     co_return result;

@@ -17,12 +17,18 @@ Stage::Task<bool> GuardedBannerAd::Load() { return LoadImpl(shared_from_this());
 Stage::Task<bool> GuardedBannerAd::LoadImpl(std::shared_ptr<GuardedBannerAd> self)
 {
     if (self->_isLoaded) co_return true;
-    if (self->_loading) co_return co_await self->_ad->Load();
+    if (self->_loading)
+    {
+        auto load = self->_ad->Load();
+        const bool result = co_await load;
+        co_return result;
+    }
     self->_loading = true;
     bool loaded = false;
     try
     {
-        loaded = co_await self->_ad->Load();
+        auto load = self->_ad->Load();
+        loaded = co_await load;
     }
     catch (...)
     {

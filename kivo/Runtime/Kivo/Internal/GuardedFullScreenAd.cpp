@@ -46,7 +46,8 @@ Stage::Task<bool> GuardedFullScreenAd::LoadImpl(std::shared_ptr<GuardedFullScree
     bool loaded = false;
     try
     {
-        loaded = co_await self->_ad->Load();
+        auto load = self->_ad->Load();
+        loaded = co_await load;
     }
     catch (...)
     {
@@ -91,7 +92,8 @@ Stage::Task<AdResult> GuardedFullScreenAd::ShowImpl(std::shared_ptr<GuardedFullS
     AdResult result = AdResult::Failed;
     try
     {
-        result = co_await self->_ad->Show();
+        auto show = self->_ad->Show();
+        result = co_await show;
     }
     catch (...)
     {

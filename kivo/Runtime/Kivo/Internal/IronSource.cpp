@@ -80,7 +80,9 @@ void IronSource::Register(const std::string& tag, MessageHandler handler)
 Stage::Task<bool> IronSource::Initialize(std::string appKey)
 {
     IMessageBridge* bridge = &_net.Bridge();
-    co_return Utils::ToBool(co_await bridge->CallAsync("IronSourceBridgeInitialize", appKey));
+    auto call = bridge->CallAsync("IronSourceBridgeInitialize", appKey);
+    const std::string reply = co_await call;
+    co_return Utils::ToBool(reply);
 }
 
 std::shared_ptr<IBannerAd> IronSource::CreateBannerAd(const std::string& adId, IronSourceBannerAdSize size)

@@ -37,7 +37,8 @@ Stage::Task<AdResult> LazyFullScreenAd::ShowImpl(std::shared_ptr<LazyFullScreenA
     AdResult result = AdResult::Failed;
     try
     {
-        result = co_await self->_ad->Show();
+        auto show = self->_ad->Show();
+        result = co_await show;
     }
     catch (...)
     {

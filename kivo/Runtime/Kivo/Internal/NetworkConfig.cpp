@@ -59,7 +59,8 @@ Stage::Task<void> AdMobConfig::Initialize() { return InitializeImpl(shared_from_
 Stage::Task<void> AdMobConfig::InitializeImpl(std::shared_ptr<AdMobConfig> self)
 {
     self->_plugin = PluginManager::CreatePlugin<IAdMob>();
-    co_await self->_plugin->Initialize();
+    auto started = self->_plugin->Initialize();
+    co_await started;
 }
 
 std::shared_ptr<IAd> AdMobConfig::CreateAd(AdFormat format, const std::string& id)
@@ -82,7 +83,8 @@ Stage::Task<void> FacebookAdsConfig::Initialize() { return InitializeImpl(shared
 Stage::Task<void> FacebookAdsConfig::InitializeImpl(std::shared_ptr<FacebookAdsConfig> self)
 {
     self->_plugin = PluginManager::CreatePlugin<IFacebookAds>();
-    co_await self->_plugin->Initialize();
+    auto started = self->_plugin->Initialize();
+    co_await started;
 }
 
 std::shared_ptr<IAd> FacebookAdsConfig::CreateAd(AdFormat format, const std::string& id)
@@ -103,7 +105,8 @@ Stage::Task<void> IronSourceConfig::Initialize() { return InitializeImpl(shared_
 Stage::Task<void> IronSourceConfig::InitializeImpl(std::shared_ptr<IronSourceConfig> self)
 {
     self->_plugin = PluginManager::CreatePlugin<IIronSource>();
-    co_await self->_plugin->Initialize(self->_appId);
+    auto started = self->_plugin->Initialize(self->_appId);
+    co_await started;
 }
 
 std::shared_ptr<IAd> IronSourceConfig::CreateAd(AdFormat format, const std::string& id)

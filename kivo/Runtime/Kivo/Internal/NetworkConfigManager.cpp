@@ -20,7 +20,11 @@ Stage::Task<void> NetworkConfigManager::Initialize() { return InitializeImpl(sha
 Stage::Task<void> NetworkConfigManager::InitializeImpl(std::shared_ptr<NetworkConfigManager> self)
 {
     const auto networks = self->_networks;
-    for (const auto& network : networks) co_await network->Initialize();
+    for (const auto& network : networks)
+    {
+        auto started = network->Initialize();
+        co_await started;
+    }
 }
 
 std::shared_ptr<IAd> NetworkConfigManager::CreateAd(AdNetwork network, AdFormat format, const std::string& id)

@@ -24,8 +24,9 @@ Stage::Task<bool> PlatformImplNative::TestConnection(std::string hostName, float
 {
     // The bridge outlives every call (it lives for the process), so only the pointer is kept.
     IMessageBridge* bridge = _bridge;
-    const std::string reply =
-        co_await bridge->CallAsync("Platform_testConnection", BridgeRecords::Write(TestConnectionRequest{hostName, timeOut}));
+    const std::string request = BridgeRecords::Write(TestConnectionRequest{hostName, timeOut});
+    auto call = bridge->CallAsync("Platform_testConnection", request);
+    const std::string reply = co_await call;
     co_return Utils::ToBool(reply);
 }
 

@@ -97,8 +97,10 @@ void UnityAds::Register(const std::string& tag, MessageHandler handler)
 Stage::Task<bool> UnityAds::Initialize(std::string gameId, bool testModeEnabled)
 {
     IMessageBridge* bridge = &_net.Bridge();
-    co_return Utils::ToBool(co_await bridge->CallAsync(
-        "UnityAdsBridgeInitialize", BridgeRecords::Write(UnityInitializeRequest{gameId, testModeEnabled})));
+    const std::string request = BridgeRecords::Write(UnityInitializeRequest{gameId, testModeEnabled});
+    auto call = bridge->CallAsync("UnityAdsBridgeInitialize", request);
+    const std::string reply = co_await call;
+    co_return Utils::ToBool(reply);
 }
 
 std::shared_ptr<IBannerAd> UnityAds::CreateBannerAd(const std::string& adId, UnityBannerAdSize size)
