@@ -1,7 +1,24 @@
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
 
+#include <charconv>
+#include <cstdlib>
+
 namespace Kivo::Internal
 {
+
+void to_json(Stage::Json& j, const TestConnectionRequest& r)
+{
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text - 1, r.time_out).ptr;
+    *end = '\0';
+    j = Stage::Json{{"host_name", r.host_name}, {"time_out", std::strtod(text, nullptr)}};
+}
+
+void from_json(const Stage::Json& j, TestConnectionRequest& r)
+{
+    r.host_name = j.value("host_name", std::string());
+    r.time_out = j.value("time_out", 0.0f);
+}
 
 ErrorResponse BridgeRecords::ReadError(const std::string& text)
 {

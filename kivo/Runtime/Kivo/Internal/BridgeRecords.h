@@ -31,7 +31,9 @@ struct TestConnectionRequest
     std::string host_name;
     float time_out = 0.0f;
 };
-STAGE_JSON_RECORD(TestConnectionRequest, host_name, time_out)
+// The time-out is written as the float's shortest text (0.2, not 0.20000000298023224).
+void to_json(Stage::Json& j, const TestConnectionRequest& r);
+void from_json(const Stage::Json& j, TestConnectionRequest& r);
 
 struct CreateBannerAdRequest
 {

@@ -29,7 +29,8 @@ void Capper::Cap()
 double Capper::Remaining() const
 {
     if (!_state->capped) return 0.0;
-    return std::max(0.0, _state->cappedUntil - RealTime::Now());
+    // Still capped until its timer has run, which is at the latest in the coming frame.
+    return std::max(0.001, _state->cappedUntil - RealTime::Now());
 }
 
 } // namespace Kivo::Internal

@@ -21,7 +21,7 @@ public:
     void Unlock() override { _state->locked = false; }
 
     float Interval() const { return _interval; }
-    // Real seconds until the interval of the last Cap() ends (0 when it has).
+    // Real seconds until the cap of the last Cap() opens (0 when it is open).
     double Remaining() const;
 
 private:

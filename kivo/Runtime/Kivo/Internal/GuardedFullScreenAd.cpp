@@ -67,17 +67,31 @@ Stage::Task<bool> GuardedFullScreenAd::LoadImpl(std::shared_ptr<GuardedFullScree
 void GuardedFullScreenAd::ScheduleRetry()
 {
     if (!MediationManager::Instance().Settings().RetryFailedLoads || _retryPending) return;
-    double delay = _retrier.NextDelay();
-    if (const auto* capped = dynamic_cast<const ILoadCapped*>(_ad.get()))
-        delay = std::max(delay, capped->LoadCapRemaining());
+    RetryAfter(std::max<double>(_retrier.NextDelay(), LoadCapRemaining()));
+}
+
+double GuardedFullScreenAd::LoadCapRemaining() const
+{
+    const auto* capped = dynamic_cast<const ILoadCapped*>(_ad.get());
+    return capped ? capped->LoadCapRemaining() : 0.0;
+}
+
+void GuardedFullScreenAd::RetryAfter(double seconds)
+{
     _retryPending = true;
     std::weak_ptr<GuardedFullScreenAd> weak = weak_from_this();
-    // Rounded up: the retry must not come before the load cap has opened.
-    Stage::Delay(static_cast<int>(std::ceil(delay * 1000.0))).ContinueWith([weak](const Stage::Task<void>& done) {
+    Stage::Delay(static_cast<int>(std::ceil(seconds * 1000.0))).ContinueWith([weak](const Stage::Task<void>& done) {
         auto self = weak.lock();
         if (!self) return;
         self->_retryPending = false;
         if (done.IsFaulted() || self->_isLoaded || self->_loading || self->_displaying) return;
+        // The cap's own timer may fire in the same frame just after this one: wait for it, the
+        // back-off step is not used up.
+        if (const double capped = self->LoadCapRemaining(); capped > 0)
+        {
+            self->RetryAfter(capped);
+            return;
+        }
         TaskExtensions::Forget(self->Load());
     });
 }

@@ -36,6 +36,8 @@ private:
     static Stage::Task<bool> LoadImpl(std::shared_ptr<GuardedFullScreenAd> self);
     static Stage::Task<AdResult> ShowImpl(std::shared_ptr<GuardedFullScreenAd> self);
     void ScheduleRetry();
+    void RetryAfter(double seconds);
+    double LoadCapRemaining() const;
 
     std::shared_ptr<IFullScreenAd> _ad;
     bool _loading = false;
