@@ -1,7 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace Kivo::Internal
 {
@@ -9,9 +8,10 @@ namespace Kivo::Internal
 void to_json(Stage::Json& j, const TestConnectionRequest& r)
 {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text - 1, r.time_out).ptr;
-    *end = '\0';
-    j = Stage::Json{{"host_name", r.host_name}, {"time_out", std::strtod(text, nullptr)}};
+    const auto end = std::to_chars(text, text + sizeof text, r.time_out).ptr;
+    double seconds = 0;
+    std::from_chars(text, end, seconds);
+    j = Stage::Json{{"host_name", r.host_name}, {"time_out", seconds}};
 }
 
 void from_json(const Stage::Json& j, TestConnectionRequest& r)
