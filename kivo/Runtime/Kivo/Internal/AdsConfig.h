@@ -19,6 +19,7 @@ public:
     // Throws nlohmann's parse_error for text that is not JSON, out_of_range for a missing
     // required member, type_error for a member of the wrong kind.
     static std::shared_ptr<AdsConfig> Parse(const std::string& text);
+    static std::shared_ptr<AdsConfig> Parse(const char* text) { return Parse(std::string(text)); }
     static std::shared_ptr<AdsConfig> Parse(const Stage::Json& node);
 
     Stage::Task<void> Initialize();
