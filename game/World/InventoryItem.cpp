@@ -3,7 +3,7 @@
 #include <functional>
 #include <utility>
 
-namespace Voxmire::World
+namespace World
 {
 
 const InventoryItem& InventoryItem::Null()
@@ -82,4 +82,4 @@ float InventoryItem::Quantity(float v)
     return 0;
 }
 
-} // namespace Voxmire::World
+} // namespace World

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace Voxmire::World
+namespace World
 {
 
 struct InventoryItem
@@ -49,4 +49,4 @@ struct InventoryItem
     float Remove(float v) { return Quantity(v < 0 ? v : -v); }
 };
 
-} // namespace Voxmire::World
+} // namespace World

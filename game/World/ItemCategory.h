@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Voxmire::World
+namespace World
 {
 
 enum class ItemCategory : std::int32_t
@@ -35,4 +35,4 @@ inline std::string ToString(ItemCategory value)
     return std::to_string(static_cast<std::int32_t>(value));
 }
 
-} // namespace Voxmire::World
+} // namespace World

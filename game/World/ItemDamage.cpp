@@ -1,6 +1,6 @@
 #include "game/World/ItemDamage.h"
 
-namespace Voxmire::World
+namespace World
 {
 namespace
 {
@@ -24,4 +24,4 @@ float DrawArrowDamage(const ItemDefinition& arrow, Stage::Random& random)
     return tier < arrow.damage.size() ? arrow.damage[tier] : 0.0f;
 }
 
-} // namespace Voxmire::World
+} // namespace World

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-namespace Voxmire::World
+namespace World
 {
 
 // Which tier a draw of 1..100 selects: 0 normal (1-75), 1 strong (76-95), 2 critical (96-100).
@@ -19,4 +19,4 @@ float DrawHitDamage(const ItemDefinition* selected, bool strengthActive, Stage::
 // An arrow's damage from the arrow's definition; a missing tier counts as 0, no potion applies.
 float DrawArrowDamage(const ItemDefinition& arrow, Stage::Random& random);
 
-} // namespace Voxmire::World
+} // namespace World

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-namespace Voxmire::World
+namespace World
 {
 namespace
 {
@@ -175,4 +175,4 @@ std::optional<ItemName> ParseItemName(std::string_view text)
 
 bool IsTag(ItemName name) { return IsDefined(name) && ToString(name).find("Tag") != std::string::npos; }
 
-} // namespace Voxmire::World
+} // namespace World

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Voxmire::World
+namespace World
 {
 
 enum class ItemName : std::int32_t
@@ -167,4 +167,4 @@ bool IsDefined(ItemName name);
 // A tag that stands for a family in recipes (its name contains "Tag").
 bool IsTag(ItemName name);
 
-} // namespace Voxmire::World
+} // namespace World

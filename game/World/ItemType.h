@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Voxmire::World
+namespace World
 {
 
 enum class ItemType : std::int32_t
@@ -49,4 +49,4 @@ inline std::string ToString(ItemType value)
 // The four armour types (helmet, chest plate, leggings, boots).
 inline bool IsArmorType(ItemType type) { return type >= ItemType::ArmorHelmet && type <= ItemType::ArmorBoots; }
 
-} // namespace Voxmire::World
+} // namespace World

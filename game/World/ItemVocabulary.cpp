@@ -1,6 +1,6 @@
 #include "game/World/ItemVocabulary.h"
 
-namespace Voxmire::World
+namespace World
 {
 namespace
 {
@@ -23,4 +23,4 @@ Voxel::ItemCatalogue::Vocabulary MakeItemVocabulary()
     return v;
 }
 
-} // namespace Voxmire::World
+} // namespace World

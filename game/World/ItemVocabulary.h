@@ -11,7 +11,7 @@
 #include "platform/voxel/ItemCatalogue.h"
 #include "platform/voxel/ItemDefinition.h"
 
-namespace Voxmire::World
+namespace World
 {
 
 using ItemDefinition = Voxel::ItemDefinition;
@@ -28,4 +28,4 @@ inline PickingMode PickModeOf(const ItemDefinition& d) { return static_cast<Pick
 // The names of ItemName, ItemType, CraftTag, ItemCategory and PickingMode for the catalogue.
 Voxel::ItemCatalogue::Vocabulary MakeItemVocabulary();
 
-} // namespace Voxmire::World
+} // namespace World

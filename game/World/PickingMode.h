@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-namespace Voxmire::World
+namespace World
 {
 
 enum class PickingMode : std::int32_t
@@ -30,4 +30,4 @@ inline std::string ToString(PickingMode value)
     return std::to_string(static_cast<std::int32_t>(value));
 }
 
-} // namespace Voxmire::World
+} // namespace World

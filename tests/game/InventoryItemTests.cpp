@@ -8,8 +8,8 @@
 namespace
 {
 using Fixtures::Def;
-using Voxmire::World::InventoryItem;
-using Voxmire::World::ItemName;
+using World::InventoryItem;
+using World::ItemName;
 
 InventoryItem Slot(ItemName name, float quantity, float durability = 5)
 {

@@ -9,7 +9,7 @@
 
 namespace
 {
-using namespace Voxmire::World;
+using namespace World;
 
 struct Loaded
 {

@@ -8,8 +8,8 @@
 
 namespace
 {
-using Voxmire::World::DamageTierOf;
-using Voxmire::World::ItemDefinition;
+using World::DamageTierOf;
+using World::ItemDefinition;
 
 TEST(ItemDamage, TierWindowsOfTheDraw)
 {
@@ -27,10 +27,10 @@ TEST(ItemDamage, DrawsFollowTheWindowsAndMissingTiersDefault)
     std::map<float, int> sword1, sword2, club1, arrow;
     for (int i = 0; i < 20000; ++i)
     {
-        ++sword1[Voxmire::World::DrawHitDamage(&sword, false, random)];
-        ++sword2[Voxmire::World::DrawHitDamage(&sword, true, random)];
-        ++club1[Voxmire::World::DrawHitDamage(&club, false, random)];
-        ++arrow[Voxmire::World::DrawArrowDamage(club, random)];
+        ++sword1[World::DrawHitDamage(&sword, false, random)];
+        ++sword2[World::DrawHitDamage(&sword, true, random)];
+        ++club1[World::DrawHitDamage(&club, false, random)];
+        ++arrow[World::DrawArrowDamage(club, random)];
     }
     auto share = [](const std::map<float, int>& m, float v) { return m.contains(v) ? m.at(v) / 20000.0 : 0.0; };
     EXPECT_EQ(sword1.size(), 3u);
@@ -44,9 +44,9 @@ TEST(ItemDamage, DrawsFollowTheWindowsAndMissingTiersDefault)
     EXPECT_NEAR(share(club1, 1), 0.25, 0.02);
     EXPECT_NEAR(share(arrow, 0), 0.25, 0.02);
 
-    EXPECT_FLOAT_EQ(Voxmire::World::DrawHitDamage(nullptr, false, random), 1);
-    EXPECT_FLOAT_EQ(Voxmire::World::DrawHitDamage(nullptr, true, random), 2);
-    EXPECT_FLOAT_EQ(Voxmire::World::DrawArrowDamage(ItemDefinition{}, random), 0);
+    EXPECT_FLOAT_EQ(World::DrawHitDamage(nullptr, false, random), 1);
+    EXPECT_FLOAT_EQ(World::DrawHitDamage(nullptr, true, random), 2);
+    EXPECT_FLOAT_EQ(World::DrawArrowDamage(ItemDefinition{}, random), 0);
 }
 
 } // namespace

@@ -13,17 +13,17 @@ inline Voxel::ItemCatalogue& Catalogue()
 {
     static Voxel::ItemCatalogue* catalogue = [] {
         auto* c = new Voxel::ItemCatalogue();
-        c->SetVocabulary(Voxmire::World::MakeItemVocabulary());
+        c->SetVocabulary(World::MakeItemVocabulary());
         EXPECT_TRUE(c->LoadResource());
         return c;
     }();
     return *catalogue;
 }
 
-inline const Voxel::ItemDefinition* Def(Voxmire::World::ItemName name)
+inline const Voxel::ItemDefinition* Def(World::ItemName name)
 {
     const auto* d = Catalogue().GetItemDefinition(static_cast<std::int32_t>(name));
-    EXPECT_NE(d, nullptr) << Voxmire::World::ToString(name);
+    EXPECT_NE(d, nullptr) << World::ToString(name);
     return d;
 }
 

@@ -16,7 +16,7 @@ namespace
 using Engine::Manager::AllRecipe;
 using Engine::Manager::CraftTag;
 using Engine::Manager::Recipe;
-using Voxmire::World::ItemName;
+using World::ItemName;
 
 const char* const kTable[] = {
     "crafting_table Craft4 1: TagPlanks*4",
@@ -86,8 +86,8 @@ const char* const kTable[] = {
 
 ItemName Name(const std::string& text)
 {
-    const auto name = Voxmire::World::ParseItemName(text);
-    EXPECT_TRUE(name && Voxmire::World::IsDefined(*name)) << text;
+    const auto name = World::ParseItemName(text);
+    EXPECT_TRUE(name && World::IsDefined(*name)) << text;
     return name.value_or(ItemName::unknown);
 }
 

@@ -13,7 +13,7 @@ namespace
 using Engine::Manager::AllRecipe;
 using Engine::Manager::CraftTag;
 using Engine::Manager::Recipe;
-using Voxmire::World::ItemName;
+using World::ItemName;
 
 // An ingredient written as (item, count), expanded to one element per unit.
 using Units = std::initializer_list<std::pair<ItemName, int>>;

@@ -15,8 +15,8 @@ struct Recipe
 {
     CraftTag craftTag = CraftTag::Craft4;
     int quantity = 0;
-    Voxmire::World::ItemName result = Voxmire::World::ItemName::unknown;
-    std::vector<Voxmire::World::ItemName> itemNames;
+    World::ItemName result = World::ItemName::unknown;
+    std::vector<World::ItemName> itemNames;
 };
 
 STAGE_JSON_RECORD(Recipe, craftTag, quantity, result, itemNames)
