@@ -1,11 +1,16 @@
 #include "game/Managers/ManagerSaveHooks.h"
 
+#include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Engine/Manager/ServiceLocator.h"
+
 namespace Managers
 {
 
 void SaveBagsIfRegistered()
 {
-    // The bag manager joins the registry with the inventory; until then there is nothing to save.
+    using Engine::Manager::ManagerInventory;
+    using Engine::Manager::ServiceLocator;
+    if (ServiceLocator::ServiceAvailable<ManagerInventory>()) ServiceLocator::GetService<ManagerInventory>()->Save();
 }
 
 } // namespace Managers

@@ -1,6 +1,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 
+#include "game/Engine/Manager/ManagerCraft.h"
+#include "game/Engine/Manager/ManagerCraftQuick.h"
 #include "game/Engine/Manager/ManagerEvent.h"
+#include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Managers/ManagerData.h"
 #include "platform/stage/Log.h"
@@ -41,10 +44,12 @@ void ServiceLocator::Initialize()
     _initialized = true;
 
     // The fixed order: a manager's Initialize may use only the managers above it.
-    // ManagerIAP, ManagerInventory come first as they land.
+    // ManagerIAP comes first as it lands.
+    CreateManager<ManagerInventory>();
     CreateManager<Managers::ManagerData>();
     CreateManager<ManagerEvent>();
-    // ManagerCraft, ManagerCraftQuick
+    CreateManager<ManagerCraft>();
+    CreateManager<ManagerCraftQuick>();
     CreateManager<ManagerPoolSimple>();
     // ManagerAudio, ManagerAdmob, ManagerAdjust, ManagerFirebase
 }
