@@ -18,6 +18,14 @@ const char* StoredKindName(const StoredValue& value)
     }
 }
 
+namespace
+{
+std::string WithArticle(std::string_view kind)
+{
+    return (kind.front() == 'i' || kind.front() == 'u' ? "an " : "a ") + std::string(kind);
+}
+} // namespace
+
 template <typename T>
 T CachedStoredSettings::Read(std::string_view key, T def, const char* kind)
 {
@@ -29,7 +37,7 @@ T CachedStoredSettings::Read(std::string_view key, T def, const char* kind)
     if (const auto* bad = std::get_if<UnreadableValue>(&it->second))
         line += "is unreadable (" + bad->reason + ")";
     else
-        line += std::string("holds a ") + StoredKindName(it->second) + ", not a " + kind;
+        line += "holds " + WithArticle(StoredKindName(it->second)) + ", not " + WithArticle(kind);
     Log::Warning(line + "; the default is used");
     return def;
 }

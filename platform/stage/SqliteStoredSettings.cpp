@@ -170,7 +170,11 @@ bool SqliteStoredSettings::TryOpen(OpenFailure& failure)
     // Checked before anything is written, so that a file moved aside is exactly as it was found.
     std::string check;
     if (sqlite3_exec(_db, "PRAGMA quick_check", firstColumn, &check, nullptr) != SQLITE_OK) return failFromDb();
-    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check.substr(0, check.find('\n')));
+    if (check != "ok")
+    {
+        if (check.rfind("*** in database", 0) == 0) check.erase(0, check.find('\n') + 1);
+        return fail(SQLITE_CORRUPT, "integrity check: " + check.substr(0, check.find('\n')));
+    }
     std::string tables;
     if (sqlite3_exec(_db, "SELECT count(*) FROM sqlite_schema WHERE name = 'settings'", firstColumn, &tables,
                      nullptr) != SQLITE_OK)

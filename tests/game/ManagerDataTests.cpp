@@ -4,7 +4,9 @@
 #include "game/Managers/GameHooks.h"
 #include "game/Managers/ManagerData.h"
 #include "game/World/DayCounter.h"
+#include "platform/stage/IStoredSettings.h"
 #include "platform/stage/Log.h"
+#include "platform/stage/StoredSettings.h"
 
 #include <limits>
 
@@ -183,4 +185,41 @@ TEST_F(ManagerDataTest, EventListenersAddRemoveDispatch)
     EXPECT_EQ(ToString(MyEventID::TakenDamage), "TakenDamage");
     EXPECT_EQ(MyEventIDFromName("UpdateHeath"), MyEventID::UpdateHeath);
     EXPECT_FALSE(MyEventIDFromName("UpdateHealth"));
+}
+
+namespace
+{
+// Records the order of writes (the stored files of older versions rely on the key set, the save on the order).
+class RecordingSettings final : public Stage::IStoredSettings
+{
+public:
+    std::vector<std::string> writes;
+    int flushes = 0;
+    int GetInt(std::string_view, int def) override { return def; }
+    float GetFloat(std::string_view, float def) override { return def; }
+    std::string GetString(std::string_view, std::string_view def) override { return std::string(def); }
+    void SetInt(std::string_view key, int) override { writes.emplace_back(key); }
+    void SetFloat(std::string_view key, float) override { writes.emplace_back(key); }
+    void SetString(std::string_view key, std::string_view) override { writes.emplace_back(key); }
+    bool HasKey(std::string_view) override { return false; }
+    void DeleteKey(std::string_view) override {}
+    void DeleteAll() override {}
+    void Flush() override { ++flushes; }
+    void BeginBatch() override {}
+    void EndBatch() override {}
+};
+} // namespace
+
+TEST_F(ManagerDataTest, SaveWritesTheKeysInOrderThenFlushes)
+{
+    auto recording = std::make_unique<RecordingSettings>();
+    auto* rec = recording.get();
+    Stage::StoredSettings::Install(std::move(recording));
+    ManagerData data;
+    data.Save();
+    const std::vector<std::string> expected{"Health", "Hunger", "Time", "DayTransitionDuration",
+                                            "NightTransitionDuration", "Session", "Coin", "Rated", "Day",
+                                            "AdInterstitial", "AdRewarded", "GlobalId"};
+    EXPECT_EQ(rec->writes, expected);
+    EXPECT_EQ(rec->flushes, 1);
 }

@@ -107,12 +107,12 @@ TYPED_TEST(StoredSettingsBehaviour, ReadingAnotherKindGivesTheDefaultAndOneWarni
     {
         const char* key;
         const char* asKind;
-        const char* stored;
+        const char* stored; // with its article, as the line says it
     };
     const Case cases[] = {
-        {"Coin", "float", "int"},           {"Coin", "string", "int"},
-        {"musicVolume", "int", "float"},    {"musicVolume", "string", "float"},
-        {"TotalDataItems", "int", "string"}, {"TotalDataItems", "float", "string"},
+        {"Coin", "float", "an int"},           {"Coin", "string", "an int"},
+        {"musicVolume", "int", "a float"},     {"musicVolume", "string", "a float"},
+        {"TotalDataItems", "int", "a string"}, {"TotalDataItems", "float", "a string"},
     };
     for (const auto& c : cases)
     {
@@ -127,8 +127,8 @@ TYPED_TEST(StoredSettingsBehaviour, ReadingAnotherKindGivesTheDefaultAndOneWarni
         ASSERT_EQ(log.Lines().size(), 1u) << c.key << " as " << kind;
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
         EXPECT_EQ(log.Lines()[0].text,
-                  "Stored setting \"" + std::string(c.key) + "\" holds a " + c.stored + ", not a " + kind +
-                      "; the default is used");
+                  "Stored setting \"" + std::string(c.key) + "\" holds " + c.stored + ", not " +
+                      (kind == "int" ? "an " : "a ") + kind + "; the default is used");
     }
     // The value itself is untouched.
     EXPECT_EQ(reopened.GetInt("Coin"), 12);

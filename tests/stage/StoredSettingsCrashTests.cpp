@@ -2,7 +2,7 @@
 // of values in a loop and is killed with SIGKILL at a random moment, many
 // times over. Every reopen must succeed, find a complete set (never a mix of
 // two flushes), and keep at least every flush the child reported as done.
-// VOXMIRE_KILL_LOOPS sets how many kills (default 30), VOXMIRE_KILL_SEED the seed.
+// VOXMIRE_KILL_LOOPS sets how many kills (default 40), VOXMIRE_KILL_SEED the seed.
 #include "platform/stage/Log.h"
 #include "platform/stage/Random.h"
 #include "platform/stage/SqliteStoredSettings.h"
@@ -76,7 +76,7 @@ Child Spawn(const std::string& dbPath)
 
 TEST(StoredSettingsCrash, EveryReopenAfterAKillFindsACompleteSet)
 {
-    const int loops = FromEnvironment("VOXMIRE_KILL_LOOPS", 30);
+    const int loops = FromEnvironment("VOXMIRE_KILL_LOOPS", 40);
     const int seed = FromEnvironment("VOXMIRE_KILL_SEED", 20240601);
     SCOPED_TRACE("VOXMIRE_KILL_SEED=" + std::to_string(seed));
     StageTests::TempDir dir;

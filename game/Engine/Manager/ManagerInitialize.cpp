@@ -2,7 +2,7 @@
 
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
-#include "game/Managers/ManagerSaveHooks.h"
+#include "game/Managers/GameStateHooks.h"
 
 namespace Engine::Manager
 {
