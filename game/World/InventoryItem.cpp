@@ -12,7 +12,10 @@ const InventoryItem& InventoryItem::Null()
     return null;
 }
 
-bool InventoryItem::IsEmpty() const { return !(quantity > 0 && itemName != ItemName::unknown && item != nullptr); }
+bool InventoryItem::IsEmpty() const
+{
+    return !(quantity > 0 && itemName != ItemName::unknown && item != nullptr);
+}
 
 void InventoryItem::Clear()
 {
@@ -30,7 +33,10 @@ void InventoryItem::Swap(InventoryItem& a, InventoryItem& b)
     std::swap(a.durability, b.durability);
 }
 
-std::size_t InventoryItem::GetHashCode() const { return std::hash<const ItemDefinition*>{}(item); }
+std::size_t InventoryItem::GetHashCode() const
+{
+    return std::hash<const ItemDefinition*>{}(item);
+}
 
 int InventoryItem::GetStack(const ItemDefinition* definition)
 {
@@ -41,7 +47,8 @@ int InventoryItem::GetStack(const ItemDefinition* definition)
     case ItemType::ArmorHelmet:
     case ItemType::ArmorChestPlate:
     case ItemType::ArmorLeg:
-    case ItemType::ArmorBoots: return 1;
+    case ItemType::ArmorBoots:
+        return 1;
     case ItemType::Tools:
         switch (ItemNameOf(*definition))
         {
@@ -50,10 +57,13 @@ int InventoryItem::GetStack(const ItemDefinition* definition)
         case ItemName::stone_pickaxe:
         case ItemName::golden_pickaxe:
         case ItemName::diamond_pickaxe:
-        case ItemName::iron_pickaxe: return 1;
-        default: return 32;
+        case ItemName::iron_pickaxe:
+            return 1;
+        default:
+            return 32;
         }
-    default: return 32;
+    default:
+        return 32;
     }
 }
 

@@ -4,7 +4,10 @@ namespace World
 {
 namespace
 {
-int DrawRoll(Stage::Random& random) { return random.Range(1, 101); }
+int DrawRoll(Stage::Random& random)
+{
+    return random.Range(1, 101);
+}
 } // namespace
 
 float DrawHitDamage(const ItemDefinition* selected, bool strengthActive, Stage::Random& random)

@@ -11,7 +11,10 @@ namespace World
 {
 
 // Which tier a draw of 1..100 selects: 0 normal (1-75), 1 strong (76-95), 2 critical (96-100).
-inline std::size_t DamageTierOf(int roll) { return roll <= 75 ? 0 : roll <= 95 ? 1 : 2; }
+inline std::size_t DamageTierOf(int roll)
+{
+    return roll <= 75 ? 0 : roll <= 95 ? 1 : 2;
+}
 
 // The player's hit with the selected item (none: bare hand, 1). A tier the item does not
 // have counts as 1; the strength potion doubles the result.

@@ -21,7 +21,10 @@ void ItemData::OnCreateNewBlock()
     data->globalId += 1;
 }
 
-void ItemData::OnSaveGame(StringMap& data) const { data["Id"] = std::to_string(Id); }
+void ItemData::OnSaveGame(StringMap& data) const
+{
+    data["Id"] = std::to_string(Id);
+}
 
 void ItemData::OnLoadGame(const StringMap& data)
 {
@@ -40,6 +43,9 @@ void ItemData::LoadItemInfo()
     if (attachWorldItem) attachWorldItem(*this);
 }
 
-std::string ItemData::ChestBagName() const { return std::string(Engine::Defines::BagName::Chest) + std::to_string(Id); }
+std::string ItemData::ChestBagName() const
+{
+    return std::string(Engine::Defines::BagName::Chest) + std::to_string(Id);
+}
 
 } // namespace World

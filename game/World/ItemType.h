@@ -47,6 +47,9 @@ inline std::string ToString(ItemType value)
 }
 
 // The four armour types (helmet, chest plate, leggings, boots).
-inline bool IsArmorType(ItemType type) { return type >= ItemType::ArmorHelmet && type <= ItemType::ArmorBoots; }
+inline bool IsArmorType(ItemType type)
+{
+    return type >= ItemType::ArmorHelmet && type <= ItemType::ArmorBoots;
+}
 
 } // namespace World

@@ -7,7 +7,8 @@ namespace
 template <class Names> Voxel::ItemCatalogue::NameTable Table(const Names& names)
 {
     Voxel::ItemCatalogue::NameTable table;
-    for (const auto& [name, value] : names) table.emplace(std::string(name), static_cast<std::int32_t>(value));
+    for (const auto& [name, value] : names)
+        table.emplace(std::string(name), static_cast<std::int32_t>(value));
     return table;
 }
 } // namespace

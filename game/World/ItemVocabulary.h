@@ -16,14 +16,26 @@ namespace World
 
 using ItemDefinition = Voxel::ItemDefinition;
 
-inline ItemName ItemNameOf(const ItemDefinition& d) { return static_cast<ItemName>(d.itemName); }
-inline ItemType ItemTypeOf(const ItemDefinition& d) { return static_cast<ItemType>(d.itemType); }
-inline ItemCategory CategoryOf(const ItemDefinition& d) { return static_cast<ItemCategory>(d.category); }
+inline ItemName ItemNameOf(const ItemDefinition& d)
+{
+    return static_cast<ItemName>(d.itemName);
+}
+inline ItemType ItemTypeOf(const ItemDefinition& d)
+{
+    return static_cast<ItemType>(d.itemType);
+}
+inline ItemCategory CategoryOf(const ItemDefinition& d)
+{
+    return static_cast<ItemCategory>(d.category);
+}
 inline Engine::Manager::CraftTag CraftTagOf(const ItemDefinition& d)
 {
     return static_cast<Engine::Manager::CraftTag>(d.craftTag);
 }
-inline PickingMode PickModeOf(const ItemDefinition& d) { return static_cast<PickingMode>(d.pickMode); }
+inline PickingMode PickModeOf(const ItemDefinition& d)
+{
+    return static_cast<PickingMode>(d.pickMode);
+}
 
 // The names of ItemName, ItemType, CraftTag, ItemCategory and PickingMode for the catalogue.
 Voxel::ItemCatalogue::Vocabulary MakeItemVocabulary();

@@ -14,18 +14,24 @@ namespace
 using Engine::Manager::ManagerInventory;
 using Engine::Manager::ServiceLocator;
 
-IPlayer* Player() { return ServiceLocator::ServiceAvailable<IPlayer>() ? ServiceLocator::GetService<IPlayer>() : nullptr; }
+IPlayer* Player()
+{
+    return ServiceLocator::ServiceAvailable<IPlayer>() ? ServiceLocator::GetService<IPlayer>() : nullptr;
+}
 
 ManagerInventory* Bags()
 {
-    return ServiceLocator::ServiceAvailable<ManagerInventory>() ? ServiceLocator::GetService<ManagerInventory>() : nullptr;
+    return ServiceLocator::ServiceAvailable<ManagerInventory>()
+               ? ServiceLocator::GetService<ManagerInventory>()
+               : nullptr;
 }
 
 void RaiseUpdateInventory()
 {
     using Engine::Manager::ManagerEvent;
     if (ServiceLocator::ServiceAvailable<ManagerEvent>())
-        ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(Engine::Manager::MyEventID::UpdateInventory);
+        ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(
+            Engine::Manager::MyEventID::UpdateInventory);
 }
 } // namespace
 
@@ -38,7 +44,8 @@ float PlayerInventory::Deliver(const ItemDefinition* definition, float quantity)
     if (left > 0 && bags->Bag16() != nullptr) left = bags->Bag16()->ChangeItemQuantity(definition, left);
     if (left > 0)
     {
-        const InventoryItem rest(definition, ItemNameOf(*definition), left, static_cast<float>(definition->durability));
+        const InventoryItem rest(definition, ItemNameOf(*definition), left,
+                                 static_cast<float>(definition->durability));
         IPlayer* player = Player();
         if (player == nullptr || !player->ThrowItem(rest))
             Stage::Log::Warning("mylog: no player to throw " + Engine::Utils::FormatNumber(left) + " " +
@@ -61,7 +68,8 @@ bool PlayerInventory::AddInventoryItem(const ItemDefinition* definition, float q
 
 void PlayerInventory::AddInventoryItem(const std::vector<const ItemDefinition*>& definitions)
 {
-    for (const auto* d : definitions) AddInventoryItem(d, 1);
+    for (const auto* d : definitions)
+        AddInventoryItem(d, 1);
 }
 
 void PlayerInventory::PickUpItem(const ItemDefinition* definition, float quantity)

@@ -18,7 +18,8 @@ void WorldBagHooks::OnWorldInitialized()
     if (ServiceLocator::ServiceAvailable<ManagerInventory>())
         ServiceLocator::GetService<ManagerInventory>()->AfterInitializeEnvironment();
     if (ServiceLocator::ServiceAvailable<ManagerEvent>())
-        ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(Engine::Manager::MyEventID::UpdateInventory);
+        ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(
+            Engine::Manager::MyEventID::UpdateInventory);
     GiveStartingKit();
 }
 
@@ -27,7 +28,8 @@ void WorldBagHooks::GiveStartingKit()
     if (!ServiceLocator::ServiceAvailable<Managers::ManagerData>()) return;
     const auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     if (data->day != 1 || data->continueGame) return;
-    for (ItemName item : StartingKit) PlayerInventory::AddInventoryItem(GetItemDefinitionFromAllItem(item), 1);
+    for (ItemName item : StartingKit)
+        PlayerInventory::AddInventoryItem(GetItemDefinitionFromAllItem(item), 1);
 }
 
 } // namespace World

@@ -15,8 +15,9 @@ class WorldBagHooks
 {
 public:
     // Torch, fishing rod, bow, wooden sword and wooden pickaxe, in this order.
-    static constexpr std::array<ItemName, 5> StartingKit = {ItemName::torch, ItemName::fishing_rod, ItemName::bow,
-                                                           ItemName::wooden_sword, ItemName::wooden_pickaxe};
+    static constexpr std::array<ItemName, 5> StartingKit = {ItemName::torch, ItemName::fishing_rod,
+                                                            ItemName::bow, ItemName::wooden_sword,
+                                                            ItemName::wooden_pickaxe};
 
     static void OnWorldInitialized();
     // On day 1 of a game that is not continued: one of each item of the kit, through the player's bags.

@@ -54,17 +54,22 @@ public:
     {
         const Stage::Json* m = Member(name);
         if (m == nullptr) return;
-        if (m->is_string()) out = m->get<std::string>();
-        else if (m->is_null()) out.clear();
-        else Bad(name, "text");
+        if (m->is_string())
+            out = m->get<std::string>();
+        else if (m->is_null())
+            out.clear();
+        else
+            Bad(name, "text");
     }
 
     void Bool(const char* name, bool& out) const
     {
         const Stage::Json* m = Member(name);
         if (m == nullptr) return;
-        if (m->is_boolean()) out = m->get<bool>();
-        else Bad(name, "true or false");
+        if (m->is_boolean())
+            out = m->get<bool>();
+        else
+            Bad(name, "true or false");
     }
 
     template <class T> void Integer(const char* name, T& out, long long lo, long long hi) const
@@ -84,7 +89,8 @@ public:
     }
 
     // A numbered field given as a number or as a name of the vocabulary.
-    bool Named(const char* name, std::int32_t& out, const ItemCatalogue::NameTable& table, bool report = true) const
+    bool Named(const char* name, std::int32_t& out, const ItemCatalogue::NameTable& table,
+               bool report = true) const
     {
         const Stage::Json* m = Member(name);
         if (m == nullptr) return false;
@@ -197,7 +203,8 @@ std::optional<ItemDefinition> ItemCatalogue::ParseRecord(const Stage::Json& reco
         Stage::Log::Warning("item catalogue: " + label + " is not an object; skipped");
         return std::nullopt;
     }
-    if (const auto n = record.find("itemName"); n != record.end() && n->is_string()) label += " (" + n->get<std::string>() + ")";
+    if (const auto n = record.find("itemName"); n != record.end() && n->is_string())
+        label += " (" + n->get<std::string>() + ")";
     RecordReader r(record, label);
 
     ItemDefinition d;
@@ -269,7 +276,8 @@ bool ItemCatalogue::LoadResource(std::string_view path)
     if (!text)
     {
         Clear();
-        Stage::Log::Error("item catalogue: resource \"" + std::string(path) + "\" not found; no items loaded");
+        Stage::Log::Error("item catalogue: resource \"" + std::string(path) +
+                          "\" not found; no items loaded");
         return false;
     }
     return LoadText(*text, path);
@@ -328,14 +336,17 @@ std::string ItemCatalogue::NameOf(std::int32_t itemName) const
 
 std::optional<std::int32_t> ItemCatalogue::FindItemName(std::string_view nameOrNumber) const
 {
-    if (const auto it = _vocabulary.itemName.find(nameOrNumber); it != _vocabulary.itemName.end()) return it->second;
+    if (const auto it = _vocabulary.itemName.find(nameOrNumber); it != _vocabulary.itemName.end())
+        return it->second;
     return ParseDecimal(nameOrNumber);
 }
 
-std::size_t ItemCatalogue::ResolveVoxelTypes(const std::function<const VoxelDefinition*(std::string_view)>& find)
+std::size_t
+ItemCatalogue::ResolveVoxelTypes(const std::function<const VoxelDefinition*(std::string_view)>& find)
 {
     std::set<std::string, std::less<>> missing;
-    auto bind = [&](const std::string& name, const VoxelDefinition*& out) {
+    auto bind = [&](const std::string& name, const VoxelDefinition*& out)
+    {
         out = nullptr;
         if (name.empty()) return;
         out = find(name);

@@ -84,7 +84,8 @@ public:
     std::size_t ResolveVoxelTypes(const std::function<const VoxelDefinition*(std::string_view)>& find);
 
 private:
-    std::optional<ItemDefinition> ParseRecord(const Stage::Json& record, std::size_t index, std::string_view what) const;
+    std::optional<ItemDefinition> ParseRecord(const Stage::Json& record, std::size_t index,
+                                              std::string_view what) const;
 
     Vocabulary _vocabulary;
     std::vector<std::unique_ptr<ItemDefinition>> _definitions;

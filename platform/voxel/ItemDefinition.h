@@ -97,15 +97,19 @@ struct ItemDefinition
 private:
     static bool SameName(std::string_view a, std::string_view b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [](char x, char y) {
+                                                      return std::tolower(static_cast<unsigned char>(x)) ==
+                                                             std::tolower(static_cast<unsigned char>(y));
+                                                  });
     }
 
     template <class T> static T Convert(std::string_view text, T defaultValue)
     {
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.remove_suffix(1);
         if constexpr (std::is_same_v<T, std::string>)
         {
             return std::string(text);

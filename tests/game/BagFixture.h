@@ -55,12 +55,12 @@ protected:
         ServiceLocator::AddService<World::IPlayer>(&player);
         inventory = ServiceLocator::GetService<ManagerInventory>();
         events = ServiceLocator::GetService<ManagerEvent>();
-        events->AddListener(MyEventID::UpdateInventory, Stage::Delegate<void()>::Make(this, &raised, [this] {
-                                raised.push_back(MyEventID::UpdateInventory);
-                            }));
-        events->AddListener(MyEventID::AfterSwap, Stage::Delegate<void()>::Make(this, &player, [this] {
-                                raised.push_back(MyEventID::AfterSwap);
-                            }));
+        events->AddListener(MyEventID::UpdateInventory,
+                            Stage::Delegate<void()>::Make(
+                                this, &raised, [this] { raised.push_back(MyEventID::UpdateInventory); }));
+        events->AddListener(
+            MyEventID::AfterSwap,
+            Stage::Delegate<void()>::Make(this, &player, [this] { raised.push_back(MyEventID::AfterSwap); }));
     }
 
     // The process is killed and started again from what the store committed.
@@ -75,7 +75,10 @@ protected:
 
     static const World::ItemDefinition* Def(World::ItemName name) { return Fixtures::Def(name); }
     Engine::Manager::Inventory& Bag(const std::string& id) { return *inventory->GetInventory(id); }
-    const World::InventoryItem& At(const std::string& id, int index) { return Bag(id).GetInventoryItem(index); }
+    const World::InventoryItem& At(const std::string& id, int index)
+    {
+        return Bag(id).GetInventoryItem(index);
+    }
     void Put(const std::string& id, int index, World::ItemName name, float quantity)
     {
         Bag(id).Add(Def(name), quantity, index);
@@ -96,6 +99,6 @@ protected:
     do                                                                                                       \
     {                                                                                                        \
         const auto& s_ = (slot);                                                                             \
-        EXPECT_EQ(s_.itemName, name) << World::ToString(s_.itemName);                                       \
+        EXPECT_EQ(s_.itemName, name) << World::ToString(s_.itemName);                                        \
         EXPECT_FLOAT_EQ(s_.quantity, amount);                                                                \
     } while (0)

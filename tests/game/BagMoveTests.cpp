@@ -41,8 +41,8 @@ TEST_F(BagMoveTest, SameItemStacksOntoTheTargetAndKeepsWhatDidNotFit)
     EXPECT_SLOT(At("bag8", 3), ItemName::oak_planks, 32);
     EXPECT_SLOT(At("bag16", 0), ItemName::oak_planks, 8);
     EXPECT_FALSE(inventory->HaveItemSwapping());
-    for (const char* line : {"mylog: swap item", "mylog: ca hai slot deu co item", "mylog: oak_planks - 20 - 3",
-                             "mylog: result = 8 - delta = -12"})
+    for (const char* line : {"mylog: swap item", "mylog: ca hai slot deu co item",
+                             "mylog: oak_planks - 20 - 3", "mylog: result = 8 - delta = -12"})
         EXPECT_EQ(log.Count(line), 1u) << line;
     // Both bag changes raise, then the move's own two events, in this order.
     EXPECT_EQ(raised, (std::vector<MyEventID>{MyEventID::UpdateInventory, MyEventID::UpdateInventory,
@@ -164,17 +164,19 @@ TEST_F(BagMoveTest, ArmourOnlyChangesPlacesWithItsOwnType)
         ItemName item;
         int slot;
         bool fits;
-    } cases[] = {{ItemName::iron_helmet, 0, true},     {ItemName::iron_helmet, 3, false},
-                 {ItemName::golden_boots, 3, true},    {ItemName::diamond_leggings, 2, true},
-                 {ItemName::wooden_sword, 0, false},   {ItemName::iron_chestplate, 1, true}};
+    } cases[] = {{ItemName::iron_helmet, 0, true},   {ItemName::iron_helmet, 3, false},
+                 {ItemName::golden_boots, 3, true},  {ItemName::diamond_leggings, 2, true},
+                 {ItemName::wooden_sword, 0, false}, {ItemName::iron_chestplate, 1, true}};
     for (const auto& c : cases)
         EXPECT_EQ(ManagerInventory::FitsEquipmentSlot(InventoryItem(Def(c.item), c.item, 1, 1), c.slot,
                                                       InventoryItem::Null()),
                   c.fits)
             << ToString(c.item) << " in " << c.slot;
     const InventoryItem worn(Def(ItemName::iron_boots), ItemName::iron_boots, 1, 1);
-    EXPECT_TRUE(ManagerInventory::FitsEquipmentSlot(InventoryItem(Def(ItemName::diamond_boots), ItemName::diamond_boots, 1, 1), 3, worn));
-    EXPECT_FALSE(ManagerInventory::FitsEquipmentSlot(InventoryItem(Def(ItemName::diamond_helmet), ItemName::diamond_helmet, 1, 1), 3, worn));
+    EXPECT_TRUE(ManagerInventory::FitsEquipmentSlot(
+        InventoryItem(Def(ItemName::diamond_boots), ItemName::diamond_boots, 1, 1), 3, worn));
+    EXPECT_FALSE(ManagerInventory::FitsEquipmentSlot(
+        InventoryItem(Def(ItemName::diamond_helmet), ItemName::diamond_helmet, 1, 1), 3, worn));
 }
 
 TEST_F(BagMoveTest, AMoveToASlotThatDoesNotExistIsCancelled)

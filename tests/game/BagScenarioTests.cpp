@@ -54,7 +54,8 @@ TEST_F(BagScenarioTest, FirstCraftsSurviveASaveAndARestart)
     CraftGrid();
     EXPECT_SLOT(At("bag8", 7), stick, 4);
     Tap("bag8", 6);
-    for (int i = 0; i < 4; ++i) Tap("craft4", i);
+    for (int i = 0; i < 4; ++i)
+        Tap("craft4", i);
     CraftGrid();
     EXPECT_SLOT(At("bag8", 5), oak_planks, 2);
     EXPECT_SLOT(At("bag8", 6), crafting_table, 1);
@@ -65,7 +66,8 @@ TEST_F(BagScenarioTest, FirstCraftsSurviveASaveAndARestart)
     Restart();
     ServiceLocator::GetService<Managers::ManagerData>()->continueGame = true;
     World::WorldBagHooks::OnWorldInitialized();
-    const World::ItemName hotbar[] = {torch, fishing_rod, bow, wooden_sword, wooden_pickaxe, oak_planks, crafting_table, stick};
+    const World::ItemName hotbar[] = {torch,      fishing_rod,    bow,  wooden_sword, wooden_pickaxe,
+                                      oak_planks, crafting_table, stick};
     const float amounts[] = {1, 1, 1, 1, 1, 2, 1, 4};
     for (int i = 0; i < 8; ++i)
     {
@@ -76,7 +78,8 @@ TEST_F(BagScenarioTest, FirstCraftsSurviveASaveAndARestart)
 
     Stage::Json state = Stage::Json::object();
     Managers::AddToState(state);
-    EXPECT_EQ(state["bags"]["bag8"][6], Stage::Json::parse(R"({"itemName":"crafting_table","quantity":1.0,"durability":9999.0})"));
+    EXPECT_EQ(state["bags"]["bag8"][6],
+              Stage::Json::parse(R"({"itemName":"crafting_table","quantity":1.0,"durability":9999.0})"));
     EXPECT_EQ(state["bags"]["craft9"].size(), 10u);
 }
 

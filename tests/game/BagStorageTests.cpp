@@ -37,13 +37,15 @@ TEST_F(BagStorageTest, BagTextHasExactlyItsMembersInOrder)
     Put("bag8", 0, ItemName::oak_planks, 5);
     inventory->Save();
     const std::string text = settings->GetString("Inventorybag8");
-    const std::string first = R"({"slot":8,"inventoryItems":[{"itemName":28,"quantity":5.0,"durability":9999.0},)";
+    const std::string first =
+        R"({"slot":8,"inventoryItems":[{"itemName":28,"quantity":5.0,"durability":9999.0},)";
     EXPECT_EQ(text.substr(0, first.size()), first);
     const std::string empty = R"({"itemName":0,"quantity":0.0,"durability":0.0})";
     EXPECT_EQ(text.substr(first.size(), empty.size()), empty);
     const auto json = Stage::Json::parse(text);
     std::vector<std::string> members;
-    for (const auto& [key, value] : json["inventoryItems"][3].items()) members.push_back(key);
+    for (const auto& [key, value] : json["inventoryItems"][3].items())
+        members.push_back(key);
     EXPECT_EQ(members, (std::vector<std::string>{"itemName", "quantity", "durability"}));
 }
 
@@ -110,10 +112,14 @@ TEST_F(BagStorageTest, DamagedBagsLoadUsableAndTheirTextIsKept)
         {"an array", "[1,2,3]", 8},
         {"no list", "{\"slot\":8}", 8},
         {"slot count of the wrong kind", "{\"slot\":\"8\",\"inventoryItems\":[]}", 8},
-        {"a slot that is not a slot", "{\"slot\":2,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},7]}", 2},
-        {"fewer slots than its count", "{\"slot\":3,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1}]}", 3},
-        {"more slots than its count", "{\"slot\":1,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},"
-                                      "{\"itemName\":0,\"quantity\":0,\"durability\":0}]}", 2},
+        {"a slot that is not a slot",
+         "{\"slot\":2,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},7]}", 2},
+        {"fewer slots than its count",
+         "{\"slot\":3,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1}]}", 3},
+        {"more slots than its count",
+         "{\"slot\":1,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},"
+         "{\"itemName\":0,\"quantity\":0,\"durability\":0}]}",
+         2},
     };
     for (const auto& c : cases)
     {
@@ -162,7 +168,8 @@ TEST_F(BagStorageTest, SlotsOfUnknownItemsKeepTheirStoredDataThroughSaves)
     inventory->Save();
     Restart();
     const auto json = Stage::Json::parse(settings->GetString("Inventorybag8"));
-    EXPECT_EQ(json["inventoryItems"][0], Stage::Json::parse(R"({"itemName":999,"quantity":4.0,"durability":7.0})"));
+    EXPECT_EQ(json["inventoryItems"][0],
+              Stage::Json::parse(R"({"itemName":999,"quantity":4.0,"durability":7.0})"));
     EXPECT_EQ(json["inventoryItems"][1]["itemName"], 115);
     EXPECT_EQ(json["inventoryItems"][1]["quantity"], 2);
 }

@@ -23,13 +23,14 @@ TEST(InventoryItem, StackLimitFollowsTypeAndTheSingleStackTools)
         ItemName name;
         int stack;
     } cases[] = {
-        {ItemName::oak_planks, 32},     {ItemName::apple, 32},          {ItemName::wooden_sword, 1},
-        {ItemName::iron_helmet, 1},     {ItemName::diamond_boots, 1},   {ItemName::bow, 1},
-        {ItemName::fishing_rod, 1},     {ItemName::stone_pickaxe, 1},   {ItemName::golden_pickaxe, 1},
-        {ItemName::diamond_pickaxe, 1}, {ItemName::iron_pickaxe, 1},    {ItemName::wooden_pickaxe, 32},
+        {ItemName::oak_planks, 32},     {ItemName::apple, 32},        {ItemName::wooden_sword, 1},
+        {ItemName::iron_helmet, 1},     {ItemName::diamond_boots, 1}, {ItemName::bow, 1},
+        {ItemName::fishing_rod, 1},     {ItemName::stone_pickaxe, 1}, {ItemName::golden_pickaxe, 1},
+        {ItemName::diamond_pickaxe, 1}, {ItemName::iron_pickaxe, 1},  {ItemName::wooden_pickaxe, 32},
         {ItemName::stick, 32},          {ItemName::Feather, 32},
     };
-    for (const auto& c : cases) EXPECT_EQ(InventoryItem::GetStack(Def(c.name)), c.stack) << ToString(c.name);
+    for (const auto& c : cases)
+        EXPECT_EQ(InventoryItem::GetStack(Def(c.name)), c.stack) << ToString(c.name);
     EXPECT_EQ(InventoryItem::GetStack(nullptr), 32);
 }
 
@@ -40,17 +41,15 @@ TEST(InventoryItem, QuantityAddsUpToTheStackAndReturnsTheRest)
         ItemName name;
         float start, change, left, result;
     } cases[] = {
-        {ItemName::cobblestone, 30, 5, 32, 3},
-        {ItemName::cobblestone, 30, 2, 32, 0},
-        {ItemName::cobblestone, 0, 40, 32, 8},
-        {ItemName::bow, 1, 1, 1, 1},
-        {ItemName::wooden_pickaxe, 1, 1, 2, 0},
-        {ItemName::arrow, 5, -3, 2, 0},
+        {ItemName::cobblestone, 30, 5, 32, 3},  {ItemName::cobblestone, 30, 2, 32, 0},
+        {ItemName::cobblestone, 0, 40, 32, 8},  {ItemName::bow, 1, 1, 1, 1},
+        {ItemName::wooden_pickaxe, 1, 1, 2, 0}, {ItemName::arrow, 5, -3, 2, 0},
     };
     for (const auto& c : cases)
     {
         InventoryItem s = Slot(c.name, c.start);
-        EXPECT_FLOAT_EQ(s.Quantity(c.change), c.result) << ToString(c.name) << " " << c.start << " " << c.change;
+        EXPECT_FLOAT_EQ(s.Quantity(c.change), c.result)
+            << ToString(c.name) << " " << c.start << " " << c.change;
         EXPECT_FLOAT_EQ(s.quantity, c.left);
         EXPECT_EQ(s.itemName, c.name);
     }

@@ -101,7 +101,8 @@ TEST_F(InventoryTest, TotalsCountDefinitionsAndStoredNames)
     Put("bag16", 6, ItemName::birch_planks, 7);
     *bag.GetSlot(9) = InventoryItem(nullptr, ItemName::oak_planks, 5, 1); // not resolved yet
     EXPECT_FLOAT_EQ(bag.GetTotalQuantity(ItemName::oak_planks), 10);
-    EXPECT_FLOAT_EQ(bag.GetTotalQuantity({ItemName::oak_planks, ItemName::birch_planks, ItemName::stone}), 17);
+    EXPECT_FLOAT_EQ(bag.GetTotalQuantity({ItemName::oak_planks, ItemName::birch_planks, ItemName::stone}),
+                    17);
     EXPECT_EQ(bag.GetFirstInventoryItem().itemName, ItemName::oak_planks);
     bag.DeleteAllItems();
     EXPECT_TRUE(bag.IsEmpty());

@@ -38,7 +38,10 @@ TEST(ItemCatalogueContent, OneRecordPerItemCreatureAndHookAndNoneForTags)
     {
         const auto* d = l.catalogue.GetItemDefinition(static_cast<std::int32_t>(name));
         // "unknown" marks an empty slot; a definition for it would make empty slots look taken.
-        if (IsTag(name) || name == ItemName::unknown) { EXPECT_EQ(d, nullptr) << text; }
+        if (IsTag(name) || name == ItemName::unknown)
+        {
+            EXPECT_EQ(d, nullptr) << text;
+        }
         else
         {
             ASSERT_NE(d, nullptr) << text;
@@ -51,9 +54,12 @@ TEST(ItemCatalogueContent, VoxelItemsNameTheirVoxelTypeAfterThemselves)
 {
     Loaded l;
     for (const ItemDefinition* d : l.catalogue.AllItems())
+    {
+        if (CategoryOf(*d) == ItemCategory::Voxel)
         {
-            if (CategoryOf(*d) == ItemCategory::Voxel) { EXPECT_EQ(d->voxelTypeName, ToString(ItemNameOf(*d))); }
+            EXPECT_EQ(d->voxelTypeName, ToString(ItemNameOf(*d)));
         }
+    }
     EXPECT_EQ(l[ItemName::oak_sapling].SaplingVoxelName, "oak_sapling");
     EXPECT_TRUE(l[ItemName::birch_sapling].IsSapling);
 }
@@ -61,15 +67,19 @@ TEST(ItemCatalogueContent, VoxelItemsNameTheirVoxelTypeAfterThemselves)
 TEST(ItemCatalogueContent, EveryRecipeResultIsListedUnderItsStation)
 {
     Loaded l;
-    const auto recipes = Engine::Manager::AllRecipe::FromText(*Stage::Resources::LoadText("Data/RecipeData"), "r");
+    const auto recipes =
+        Engine::Manager::AllRecipe::FromText(*Stage::Resources::LoadText("Data/RecipeData"), "r");
     ASSERT_TRUE(recipes);
     for (const auto& r : recipes->allRecipes)
     {
         EXPECT_EQ(CraftTagOf(l[r.result]), r.craftTag) << ToString(r.result);
         for (auto unit : r.itemNames)
+        {
+            if (!IsTag(unit))
             {
-                if (!IsTag(unit)) { EXPECT_NO_THROW(l[unit]); }
+                EXPECT_NO_THROW(l[unit]);
             }
+        }
     }
 }
 
@@ -96,12 +106,16 @@ TEST(ItemCatalogueContent, MaterialsRankWoodStoneIronGoldDiamond)
     }
     const ItemName armour[3][4] = {
         {ItemName::iron_helmet, ItemName::iron_chestplate, ItemName::iron_leggings, ItemName::iron_boots},
-        {ItemName::golden_helmet, ItemName::golden_chestplate, ItemName::golden_leggings, ItemName::golden_boots},
-        {ItemName::diamond_helmet, ItemName::diamond_chestplate, ItemName::diamond_leggings, ItemName::diamond_boots}};
-    const ItemType slots[] = {ItemType::ArmorHelmet, ItemType::ArmorChestPlate, ItemType::ArmorLeg, ItemType::ArmorBoots};
+        {ItemName::golden_helmet, ItemName::golden_chestplate, ItemName::golden_leggings,
+         ItemName::golden_boots},
+        {ItemName::diamond_helmet, ItemName::diamond_chestplate, ItemName::diamond_leggings,
+         ItemName::diamond_boots}};
+    const ItemType slots[] = {ItemType::ArmorHelmet, ItemType::ArmorChestPlate, ItemType::ArmorLeg,
+                              ItemType::ArmorBoots};
     for (int piece = 0; piece < 4; ++piece)
     {
-        for (int m = 0; m < 3; ++m) EXPECT_EQ(ItemTypeOf(l[armour[m][piece]]), slots[piece]);
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(ItemTypeOf(l[armour[m][piece]]), slots[piece]);
         EXPECT_LT(l[armour[0][piece]].durability, l[armour[1][piece]].durability);
         EXPECT_LT(l[armour[1][piece]].durability, l[armour[2][piece]].durability);
     }
@@ -110,16 +124,19 @@ TEST(ItemCatalogueContent, MaterialsRankWoodStoneIronGoldDiamond)
 TEST(ItemCatalogueContent, PlacementFlagsAndFood)
 {
     Loaded l;
-    for (auto n : {ItemName::crafting_table, ItemName::furnace, ItemName::chest, ItemName::oak_door, ItemName::wheat_seed})
+    for (auto n : {ItemName::crafting_table, ItemName::furnace, ItemName::chest, ItemName::oak_door,
+                   ItemName::wheat_seed})
         EXPECT_TRUE(l[n].IsBlockItem) << ToString(n);
     EXPECT_TRUE(l[ItemName::dark_door].IsDoor);
     EXPECT_TRUE(l[ItemName::oak_fence].IsFence);
     EXPECT_TRUE(l[ItemName::spruce_fence_gate].IsFence);
     EXPECT_EQ(CategoryOf(l[ItemName::torch]), ItemCategory::Torch);
     EXPECT_GT(l[ItemName::torch].lightIntensity, 0);
-    for (auto n : {ItemName::apple, ItemName::cooked_bread, ItemName::cooked_porkchop}) EXPECT_TRUE(l[n].canBeAte);
+    for (auto n : {ItemName::apple, ItemName::cooked_bread, ItemName::cooked_porkchop})
+        EXPECT_TRUE(l[n].canBeAte);
     // Raw food fills nothing, so using it should not eat it.
-    for (auto n : {ItemName::raw_cod, ItemName::raw_chicken, ItemName::raw_porkchop}) EXPECT_FALSE(l[n].canBeAte);
+    for (auto n : {ItemName::raw_cod, ItemName::raw_chicken, ItemName::raw_porkchop})
+        EXPECT_FALSE(l[n].canBeAte);
     // Creatures and the hook cannot be carried: never picked up, never thrown.
     for (auto n : {ItemName::Zombie, ItemName::Cod, ItemName::FishingHook})
     {

@@ -13,7 +13,8 @@ using World::ItemDefinition;
 
 TEST(ItemDamage, TierWindowsOfTheDraw)
 {
-    for (const auto& [roll, tier] : std::map<int, std::size_t>{{1, 0}, {75, 0}, {76, 1}, {95, 1}, {96, 2}, {100, 2}})
+    for (const auto& [roll, tier] :
+         std::map<int, std::size_t>{{1, 0}, {75, 0}, {76, 1}, {95, 1}, {96, 2}, {100, 2}})
         EXPECT_EQ(DamageTierOf(roll), tier) << roll;
 }
 
@@ -32,7 +33,8 @@ TEST(ItemDamage, DrawsFollowTheWindowsAndMissingTiersDefault)
         ++club1[World::DrawHitDamage(&club, false, random)];
         ++arrow[World::DrawArrowDamage(club, random)];
     }
-    auto share = [](const std::map<float, int>& m, float v) { return m.contains(v) ? m.at(v) / 20000.0 : 0.0; };
+    auto share = [](const std::map<float, int>& m, float v)
+    { return m.contains(v) ? m.at(v) / 20000.0 : 0.0; };
     EXPECT_EQ(sword1.size(), 3u);
     EXPECT_NEAR(share(sword1, 4), 0.75, 0.02);
     EXPECT_NEAR(share(sword1, 6), 0.20, 0.02);

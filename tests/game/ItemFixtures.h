@@ -11,7 +11,8 @@ namespace Fixtures
 
 inline Voxel::ItemCatalogue& Catalogue()
 {
-    static Voxel::ItemCatalogue* catalogue = [] {
+    static Voxel::ItemCatalogue* catalogue = []
+    {
         auto* c = new Voxel::ItemCatalogue();
         c->SetVocabulary(World::MakeItemVocabulary());
         EXPECT_TRUE(c->LoadResource());

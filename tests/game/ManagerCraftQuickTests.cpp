@@ -159,8 +159,10 @@ TEST_F(QuickCraftTest, CraftingTakesWhatTheBagsHoldWhenTheButtonIsPressed)
 
 TEST_F(QuickCraftTest, WithFullBagsTheResultIsThrownBeforeTheIngredientsAreTaken)
 {
-    for (int i = 0; i < 8; ++i) Put("bag8", i, cobblestone, 32);
-    for (int i = 0; i < 15; ++i) Put("bag16", i, dirt_block, 32);
+    for (int i = 0; i < 8; ++i)
+        Put("bag8", i, cobblestone, 32);
+    for (int i = 0; i < 15; ++i)
+        Put("bag16", i, dirt_block, 32);
     Put("bag16", 15, oak_planks, 2);
     quick->Preview(stick);
     ASSERT_TRUE(quick->Craft());

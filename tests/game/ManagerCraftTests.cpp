@@ -49,23 +49,29 @@ TEST_F(ManagerCraftTest, GridsMatchByStationScoreAndSet)
         {"craft4", {wheat, wheat, wheat}, cooked_bread, 1},
         {"craft4", {wheat, wheat}, unknown, 0},
         {"craft4", {oak_log, oak_log}, unknown, 0},
-        {"craft4", {oak_log, iron_ore}, unknown, 0},   // a log in a grid is no fuel
+        {"craft4", {oak_log, iron_ore}, unknown, 0}, // a log in a grid is no fuel
         {"Furnace", {sand, oak_planks}, glass, 1},
         {"Furnace", {coal, sand}, glass, 1},
         {"Furnace", {sand}, unknown, 0},
         {"Furnace", {raw_cod, oak_log}, cooked_cod, 1}, // a log at the furnace is fuel
         {"Furnace", {iron_ore, acacia_planks}, iron_ingot, 1},
-        {"Furnace", {oak_log}, unknown, 0},              // no planks from the furnace
-        {"craft9", {raw_cod, oak_log}, unknown, 0},     // fuel only arises at the furnace
+        {"Furnace", {oak_log}, unknown, 0},         // no planks from the furnace
+        {"craft9", {raw_cod, oak_log}, unknown, 0}, // fuel only arises at the furnace
         {"craft9", {sand, coal}, unknown, 0},
-        {"craft9", {oak_log}, oak_planks, 4},            // the table takes the grid's recipes
+        {"craft9", {oak_log}, oak_planks, 4}, // the table takes the grid's recipes
         {"craft9", {stone, stone, stick}, stone_sword, 1},
         {"craft9", {cobblestone, stone, stick}, stone_sword, 1},
         {"craft9", {stick, stone, stick, cobblestone, cobblestone}, stone_pickaxe, 1},
-        {"craft9", {cobblestone, cobblestone, cobblestone, cobblestone, unknown, cobblestone, cobblestone, cobblestone,
-                    cobblestone}, furnace, 1},
-        {"craft9", {cobblestone, cobblestone, cobblestone, stone, unknown, cobblestone, cobblestone, cobblestone,
-                    cobblestone}, unknown, 0},
+        {"craft9",
+         {cobblestone, cobblestone, cobblestone, cobblestone, unknown, cobblestone, cobblestone, cobblestone,
+          cobblestone},
+         furnace,
+         1},
+        {"craft9",
+         {cobblestone, cobblestone, cobblestone, stone, unknown, cobblestone, cobblestone, cobblestone,
+          cobblestone},
+         unknown,
+         0},
         {"craft9", {stick, oak_planks, birch_planks}, wooden_sword, 1},
         {"craft9", {Feather, stick, Flint}, arrow, 4},
         {"craft9", {stick, stick, oak_planks, oak_planks, oak_planks, oak_planks}, oak_fence, 3},
@@ -75,7 +81,8 @@ TEST_F(ManagerCraftTest, GridsMatchByStationScoreAndSet)
     {
         Lay(c.bag, c.units);
         std::string trace = c.bag;
-        for (auto u : c.units) trace += " " + ToString(u);
+        for (auto u : c.units)
+            trace += " " + ToString(u);
         SCOPED_TRACE(trace);
         const auto* recipe = Craft().Craft(Bag(c.bag).Items(), c.bag);
         if (c.result == unknown)
@@ -146,8 +153,10 @@ TEST_F(ManagerCraftTest, TheButtonRefusesWithItsLogLinesAndKeepsTheGrid)
 
 TEST_F(ManagerCraftTest, AResultThatFitsNowhereIsThrownInFrontOfThePlayer)
 {
-    for (int i = 0; i < 8; ++i) Put("bag8", i, cobblestone, 32);
-    for (int i = 0; i < 16; ++i) Put("bag16", i, dirt_block, 32);
+    for (int i = 0; i < 8; ++i)
+        Put("bag8", i, cobblestone, 32);
+    for (int i = 0; i < 16; ++i)
+        Put("bag16", i, dirt_block, 32);
     Lay("craft4", {oak_planks, oak_planks});
     ASSERT_TRUE(Craft().OnButtonCraftPressed(Bag("craft4")));
     ASSERT_EQ(player.thrown.size(), 1u);

@@ -116,7 +116,8 @@ TEST_F(StartingKitTest, AContinuedGameOrALaterDayGetsNothing)
 TEST_F(StartingKitTest, TheWorldsEventResolvesStoredSlotsAndRedraws)
 {
     settings->SetString("TotalDataItems", "bag8;");
-    settings->SetString("Inventorybag8", R"({"slot":8,"inventoryItems":[{"itemName":137,"quantity":1,"durability":3}]})");
+    settings->SetString("Inventorybag8",
+                        R"({"slot":8,"inventoryItems":[{"itemName":137,"quantity":1,"durability":3}]})");
     settings->Flush();
     Restart();
     ServiceLocator::GetService<Managers::ManagerData>()->day = 4;

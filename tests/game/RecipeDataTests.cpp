@@ -99,12 +99,14 @@ std::vector<int> Expected(const std::string& line)
     in >> result >> station >> makes;
     const std::map<std::string, CraftTag> stations{
         {"Craft4", CraftTag::Craft4}, {"Craft9", CraftTag::Craft9}, {"Furnace", CraftTag::Furnace}};
-    std::vector<int> out{static_cast<int>(stations.at(station)), std::stoi(makes), static_cast<int>(Name(result))};
+    std::vector<int> out{static_cast<int>(stations.at(station)), std::stoi(makes),
+                         static_cast<int>(Name(result))};
     for (std::string unit; in >> unit;)
     {
         const auto star = unit.find('*');
         const int count = star == std::string::npos ? 1 : std::stoi(unit.substr(star + 1));
-        for (int i = 0; i < count; ++i) out.push_back(static_cast<int>(Name(unit.substr(0, star))));
+        for (int i = 0; i < count; ++i)
+            out.push_back(static_cast<int>(Name(unit.substr(0, star))));
     }
     return out;
 }
@@ -112,7 +114,8 @@ std::vector<int> Expected(const std::string& line)
 std::vector<int> Flat(const Recipe& r)
 {
     std::vector<int> out{static_cast<int>(r.craftTag), r.quantity, static_cast<int>(r.result)};
-    for (auto n : r.itemNames) out.push_back(static_cast<int>(n));
+    for (auto n : r.itemNames)
+        out.push_back(static_cast<int>(n));
     return out;
 }
 
@@ -140,9 +143,10 @@ TEST(RecipeData, ExportBuildsTheTableAndWritesThePackagedText)
     const AllRecipe built = Engine::Utils::ExportCraftData::InitData();
     ExpectTable(built, "export");
 
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("voxmire_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                         std::to_string(reinterpret_cast<std::uintptr_t>(&built)));
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("voxmire_export_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(reinterpret_cast<std::uintptr_t>(&built)));
     std::filesystem::create_directories(folder);
     Engine::Utils::ExportCraftData exporter;
     exporter.persistentDataPath = folder;
@@ -159,8 +163,8 @@ TEST(RecipeData, ExportBuildsTheTableAndWritesThePackagedText)
 
 TEST(RecipeData, TextThatIsNotARecipeListIsRefused)
 {
-    for (const char* text : {"", "{\"allRecipes\":[", "[]", "{\"allRecipes\":3}",
-                             "{\"allRecipes\":[{\"craftTag\":\"x\"}]}"})
+    for (const char* text :
+         {"", "{\"allRecipes\":[", "[]", "{\"allRecipes\":3}", "{\"allRecipes\":[{\"craftTag\":\"x\"}]}"})
     {
         Stage::LogCapture log;
         EXPECT_FALSE(AllRecipe::FromText(text, "bad")) << text;

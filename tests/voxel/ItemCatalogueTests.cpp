@@ -95,8 +95,8 @@ TEST(ItemCatalogue, BindsVoxelTypesByNameAndCountsTheMissing)
     // Stand-in definitions: the catalogue only keeps the pointer it is handed.
     const auto* rockVoxel = reinterpret_cast<const Voxel::VoxelDefinition*>(0x1000);
     Stage::LogCapture log;
-    const std::size_t missing = c.ResolveVoxelTypes(
-        [&](std::string_view name) { return name == "rock" ? rockVoxel : nullptr; });
+    const std::size_t missing =
+        c.ResolveVoxelTypes([&](std::string_view name) { return name == "rock" ? rockVoxel : nullptr; });
     EXPECT_EQ(missing, 1u);
     EXPECT_EQ(c.GetItemDefinition(4)->voxelType, rockVoxel);
     EXPECT_EQ(c.GetItemDefinition(28)->SaplingVoxel, nullptr);
@@ -109,7 +109,7 @@ TEST(ItemCatalogue, ContentThatIsNotACatalogueLoadsEmptyWithAnError)
     const char* cases[] = {
         "{\"items\": [", // truncated
         "not json",
-        "[1, 2, 3]",            // wrong shape
+        "[1, 2, 3]",               // wrong shape
         "{\"items\": {\"a\": 1}}", // items not a list
         "{}",
     };

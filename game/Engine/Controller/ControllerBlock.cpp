@@ -8,9 +8,15 @@ namespace Engine::Controller
 {
 using Engine::Manager::ServiceLocator;
 
-void ControllerBlock::Awake() { ServiceLocator::AddService<ControllerBlock>(this); }
+void ControllerBlock::Awake()
+{
+    ServiceLocator::AddService<ControllerBlock>(this);
+}
 
-void ControllerBlock::OnDestroy() { ServiceLocator::RemoveService<ControllerBlock>(this); }
+void ControllerBlock::OnDestroy()
+{
+    ServiceLocator::RemoveService<ControllerBlock>(this);
+}
 
 void ControllerBlock::Add(World::ItemName kind, Stage::GameObject* block)
 {

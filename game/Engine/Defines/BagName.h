@@ -13,8 +13,8 @@ struct BagName
     static constexpr const char* Furnace = "Furnace";               // two ingredients, then the result
     static constexpr const char* Craft4 = "craft4";                 // 2 by 2 grid, then the result
     static constexpr const char* Craft9 = "craft9";                 // 3 by 3 table, then the result
-    static constexpr const char* Chest = "chest";                   // prefix: "chest" + the chest's decimal id
-    static constexpr const char* Tmp = "Tmp";                       // prefix of quick crafting's working bags
+    static constexpr const char* Chest = "chest"; // prefix: "chest" + the chest's decimal id
+    static constexpr const char* Tmp = "Tmp";     // prefix of quick crafting's working bags
     static constexpr const char* TmpCraft4 = "TmpCraft4";
     static constexpr const char* TmpCraft9 = "TmpCraft9";
     static constexpr const char* TmpFurnace = "TmpFurnace";

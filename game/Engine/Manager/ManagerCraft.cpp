@@ -20,10 +20,16 @@ using World::ItemName;
 
 constexpr const char* kRecipeResource = "Data/RecipeData";
 
-int Number(ItemName n) { return static_cast<int>(n); }
+int Number(ItemName n)
+{
+    return static_cast<int>(n);
+}
 } // namespace
 
-void ManagerCraft::Initialize() { LoadRecipe(); }
+void ManagerCraft::Initialize()
+{
+    LoadRecipe();
+}
 
 void ManagerCraft::LoadRecipe()
 {
@@ -37,7 +43,8 @@ void ManagerCraft::LoadRecipe()
     if (auto list = AllRecipe::FromText(*text, kRecipeResource)) _allRecipe = std::move(*list);
 }
 
-const Recipe* ManagerCraft::Craft(const std::vector<InventoryItem>& inventoryItems, const std::string& bagName) const
+const Recipe* ManagerCraft::Craft(const std::vector<InventoryItem>& inventoryItems,
+                                  const std::string& bagName) const
 {
     const auto resources = GetResource(inventoryItems);
     const CraftTag station = GetCraftTag(bagName);
@@ -71,8 +78,8 @@ const Recipe* ManagerCraft::CheckAndGetRecipe(const std::vector<ItemName>& items
 {
     const int score = GetScore(items);
     for (const auto& recipe : _allRecipe.allRecipes)
-        if (CanCraft(recipe, craftTag) && GetScore(recipe) == score && recipe.itemNames.size() == items.size() &&
-            CarefullyCheck(items, recipe.itemNames))
+        if (CanCraft(recipe, craftTag) && GetScore(recipe) == score &&
+            recipe.itemNames.size() == items.size() && CarefullyCheck(items, recipe.itemNames))
             return &recipe;
     return nullptr;
 }
@@ -81,16 +88,20 @@ bool ManagerCraft::CanCraft(const Recipe& recipe, CraftTag craftTag)
 {
     switch (craftTag)
     {
-    case CraftTag::Craft4: return recipe.craftTag == CraftTag::Craft4;
-    case CraftTag::Furnace: return recipe.craftTag == CraftTag::Furnace;
-    default: return true;
+    case CraftTag::Craft4:
+        return recipe.craftTag == CraftTag::Craft4;
+    case CraftTag::Furnace:
+        return recipe.craftTag == CraftTag::Furnace;
+    default:
+        return true;
     }
 }
 
 int ManagerCraft::GetScore(const std::vector<ItemName>& items)
 {
     int score = 0;
-    for (auto n : items) score += Number(n);
+    for (auto n : items)
+        score += Number(n);
     return score;
 }
 
@@ -104,7 +115,8 @@ std::vector<ItemName> ManagerCraft::GetTagList(const std::vector<ItemName>& item
 {
     std::vector<ItemName> tags;
     tags.reserve(items.size());
-    for (auto n : items) tags.push_back(GetTagItemName(n, furnace));
+    for (auto n : items)
+        tags.push_back(GetTagItemName(n, furnace));
     return tags;
 }
 
@@ -117,7 +129,10 @@ ItemName ManagerCraft::GetTagItemName(ItemName itemName, bool furnace)
     return itemName;
 }
 
-bool ManagerCraft::IsStone(ItemName name) { return name == ItemName::cobblestone || name == ItemName::stone; }
+bool ManagerCraft::IsStone(ItemName name)
+{
+    return name == ItemName::cobblestone || name == ItemName::stone;
+}
 
 bool ManagerCraft::IsLog(ItemName name)
 {
@@ -128,14 +143,22 @@ bool ManagerCraft::IsLog(ItemName name)
     case ItemName::birch_log:
     case ItemName::jungle_log:
     case ItemName::acacia_log:
-    case ItemName::dark_log: return true;
-    default: return false;
+    case ItemName::dark_log:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool ManagerCraft::IsPlank(ItemName name) { return Number(name) >= Number(ItemName::oak_planks) && Number(name) <= Number(ItemName::dark_planks); }
+bool ManagerCraft::IsPlank(ItemName name)
+{
+    return Number(name) >= Number(ItemName::oak_planks) && Number(name) <= Number(ItemName::dark_planks);
+}
 
-bool ManagerCraft::IsFuel(ItemName name) { return IsLog(name) || IsPlank(name) || name == ItemName::coal; }
+bool ManagerCraft::IsFuel(ItemName name)
+{
+    return IsLog(name) || IsPlank(name) || name == ItemName::coal;
+}
 
 bool ManagerCraft::ShowPreview(Inventory& bag) const
 {
@@ -153,7 +176,8 @@ bool ManagerCraft::ShowPreview(Inventory& bag) const
 
 bool ManagerCraft::OnButtonCraftPressed(Inventory& bag) const
 {
-    if (ServiceLocator::ServiceAvailable<ManagerInventory>()) ServiceLocator::GetService<ManagerInventory>()->CancelSwapItem();
+    if (ServiceLocator::ServiceAvailable<ManagerInventory>())
+        ServiceLocator::GetService<ManagerInventory>()->CancelSwapItem();
     if (bag.IsEmpty())
     {
         Stage::Log::Info("mylog craft: nguyên liệu không có.");

@@ -28,16 +28,20 @@ public:
     void LoadRecipe();
     const AllRecipe& Recipes() const { return _allRecipe; }
 
-    // The recipe for a crafting bag's slots (its last slot, the result, is left out); none when nothing matches.
-    const Recipe* Craft(const std::vector<World::InventoryItem>& inventoryItems, const std::string& bagName) const;
+    // The recipe for a crafting bag's slots (its last slot, the result, is left out); none when nothing
+    // matches.
+    const Recipe* Craft(const std::vector<World::InventoryItem>& inventoryItems,
+                        const std::string& bagName) const;
     static std::vector<World::InventoryItem> GetResource(const std::vector<World::InventoryItem>& input);
     static CraftTag GetCraftTag(const std::string& bagName);
-    static std::vector<World::ItemName> GetSimpleResource(const std::vector<World::InventoryItem>& inventoryItems);
+    static std::vector<World::ItemName>
+    GetSimpleResource(const std::vector<World::InventoryItem>& inventoryItems);
     const Recipe* CheckAndGetRecipe(const std::vector<World::ItemName>& items, CraftTag craftTag) const;
     static bool CanCraft(const Recipe& recipe, CraftTag craftTag);
     static int GetScore(const std::vector<World::ItemName>& items);
     static int GetScore(const Recipe& recipe) { return GetScore(recipe.itemNames); }
-    static bool CarefullyCheck(const std::vector<World::ItemName>& items1, const std::vector<World::ItemName>& items2);
+    static bool CarefullyCheck(const std::vector<World::ItemName>& items1,
+                               const std::vector<World::ItemName>& items2);
     static std::vector<World::ItemName> GetTagList(const std::vector<World::ItemName>& items, bool furnace);
     static World::ItemName GetTagItemName(World::ItemName itemName, bool furnace);
     static bool IsFuel(World::ItemName name);

@@ -22,14 +22,16 @@ using World::ItemName;
 std::vector<ItemName> Concat(std::initializer_list<std::vector<ItemName>> parts)
 {
     std::vector<ItemName> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-const std::vector<ItemName> kLogs = {ItemName::acacia_log, ItemName::birch_log, ItemName::dark_log,
+const std::vector<ItemName> kLogs = {ItemName::acacia_log, ItemName::birch_log,  ItemName::dark_log,
                                      ItemName::oak_log,    ItemName::spruce_log, ItemName::jungle_log};
-const std::vector<ItemName> kPlanks = {ItemName::acacia_planks, ItemName::birch_planks, ItemName::dark_planks,
-                                       ItemName::jungle_planks, ItemName::oak_planks,   ItemName::spruce_planks};
+const std::vector<ItemName> kPlanks = {ItemName::acacia_planks, ItemName::birch_planks,
+                                       ItemName::dark_planks,   ItemName::jungle_planks,
+                                       ItemName::oak_planks,    ItemName::spruce_planks};
 const std::vector<ItemName> kFuel = Concat({kLogs, kPlanks, {ItemName::coal}});
 const std::vector<ItemName> kStone = {ItemName::stone, ItemName::cobblestone};
 const std::vector<ItemName> kNone;
@@ -40,22 +42,33 @@ void ManagerCraftQuick::Initialize()
     _mgCraft = ServiceLocator::GetService<ManagerCraft>();
     _mgInventory = ServiceLocator::GetService<ManagerInventory>();
     _mgEvent = ServiceLocator::GetService<ManagerEvent>();
-    _nearMachines = {{CraftTag::None, true}, {CraftTag::Craft4, true}, {CraftTag::Craft9, false}, {CraftTag::Furnace, false}};
+    _nearMachines = {{CraftTag::None, true},
+                     {CraftTag::Craft4, true},
+                     {CraftTag::Craft9, false},
+                     {CraftTag::Furnace, false}};
 }
 
 const std::vector<ItemName>& ManagerCraftQuick::GeneralItemName(ItemName tag)
 {
     switch (tag)
     {
-    case ItemName::TagLog: return kLogs;
-    case ItemName::TagPlanks: return kPlanks;
-    case ItemName::TagFuel: return kFuel;
-    case ItemName::TagStone: return kStone;
-    default: return kNone;
+    case ItemName::TagLog:
+        return kLogs;
+    case ItemName::TagPlanks:
+        return kPlanks;
+    case ItemName::TagFuel:
+        return kFuel;
+    case ItemName::TagStone:
+        return kStone;
+    default:
+        return kNone;
     }
 }
 
-bool ManagerCraftQuick::IsSpecialItem(ItemName name) { return World::IsTag(name); }
+bool ManagerCraftQuick::IsSpecialItem(ItemName name)
+{
+    return World::IsTag(name);
+}
 
 bool ManagerCraftQuick::IsNear(CraftTag station) const
 {
@@ -80,7 +93,8 @@ bool ManagerCraftQuick::NearMachine(ItemName machineName) const
         !ServiceLocator::ServiceAvailable<Engine::Controller::ControllerBlock>())
         return false;
     const glm::vec3 player = ServiceLocator::GetService<World::IPlayer>()->GetPosition();
-    for (const auto& block : ServiceLocator::GetService<Engine::Controller::ControllerBlock>()->GetBlocks(machineName))
+    for (const auto& block :
+         ServiceLocator::GetService<Engine::Controller::ControllerBlock>()->GetBlocks(machineName))
         if (block && glm::distance(block->GetTransform().Position(), player) < MachineReach) return true;
     return false;
 }
@@ -95,13 +109,15 @@ const Recipe* ManagerCraftQuick::GetRecipe(ItemName itemName) const
 std::map<ItemName, int> ManagerCraftQuick::MergeResource(const Recipe& recipe)
 {
     std::map<ItemName, int> counts;
-    for (auto unit : recipe.itemNames) ++counts[unit];
+    for (auto unit : recipe.itemNames)
+        ++counts[unit];
     return counts;
 }
 
 float ManagerCraftQuick::Available(ItemName item) const
 {
-    auto total = [&](ItemName n) {
+    auto total = [&](ItemName n)
+    {
         float sum = 0;
         if (auto* b = _mgInventory->Bag8()) sum += b->GetTotalQuantity(n);
         if (auto* b = _mgInventory->Bag16()) sum += b->GetTotalQuantity(n);
@@ -109,7 +125,8 @@ float ManagerCraftQuick::Available(ItemName item) const
     };
     if (!IsSpecialItem(item)) return total(item);
     float sum = 0;
-    for (auto member : GeneralItemName(item)) sum += total(member);
+    for (auto member : GeneralItemName(item))
+        sum += total(member);
     return sum;
 }
 
@@ -131,7 +148,8 @@ void ManagerCraftQuick::Preview(ItemName itemName)
 
 ItemName ManagerCraftQuick::GetAvailableItem(ItemName requestItem, const Inventory& bag)
 {
-    if (!IsSpecialItem(requestItem)) return bag.GetTotalQuantity(requestItem) > 0 ? requestItem : ItemName::unknown;
+    if (!IsSpecialItem(requestItem))
+        return bag.GetTotalQuantity(requestItem) > 0 ? requestItem : ItemName::unknown;
     for (auto member : GeneralItemName(requestItem))
         if (bag.GetTotalQuantity(member) > 0) return member;
     return ItemName::unknown;
@@ -144,7 +162,10 @@ ItemName ManagerCraftQuick::GetTempItem(ItemName requestItem)
     return family.empty() ? requestItem : family.front();
 }
 
-void ManagerCraftQuick::UseResource(ItemName itemName) { _usedRes[itemName] += 1; }
+void ManagerCraftQuick::UseResource(ItemName itemName)
+{
+    _usedRes[itemName] += 1;
+}
 
 void ManagerCraftQuick::AssignUnits(const Recipe& recipe, bool fill)
 {
@@ -176,11 +197,12 @@ void ManagerCraftQuick::ShowPreview(ItemName itemName)
     _previewStation = recipe->craftTag;
     const std::string bagName = std::string(Engine::Defines::BagName::Tmp) + ToString(recipe->craftTag);
     _tmpInventory = _mgInventory->GetInventory(bagName);
-    if (_tmpInventory == nullptr) _tmpInventory = _mgInventory->Create(bagName, Inventory::DefaultSlotCount(bagName));
+    if (_tmpInventory == nullptr)
+        _tmpInventory = _mgInventory->Create(bagName, Inventory::DefaultSlotCount(bagName));
     _tmpInventory->DeleteAllItems();
     AssignUnits(*recipe, true);
-    _tmpInventory->Add(World::GetItemDefinitionFromAllItem(recipe->result), static_cast<float>(recipe->quantity),
-                       _tmpInventory->SlotCount() - 1);
+    _tmpInventory->Add(World::GetItemDefinitionFromAllItem(recipe->result),
+                       static_cast<float>(recipe->quantity), _tmpInventory->SlotCount() - 1);
     _mgEvent->DispatcherListener(MyEventID::UpdateInventory);
 }
 
@@ -191,7 +213,8 @@ bool ManagerCraftQuick::Craft()
     // The bags may have changed since the preview: take what they hold now, by the same assignment.
     AssignUnits(*recipe, false);
     ChangeQuantity(recipe->result, static_cast<float>(recipe->quantity));
-    for (const auto& [item, count] : _usedRes) ChangeQuantity(item, -count);
+    for (const auto& [item, count] : _usedRes)
+        ChangeQuantity(item, -count);
     _usedRes.clear();
     if (_tmpInventory != nullptr) _tmpInventory->DeleteAllItems();
     _target = ItemName::unknown;

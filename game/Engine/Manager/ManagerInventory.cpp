@@ -22,10 +22,14 @@ using World::ItemType;
 
 void Raise(MyEventID id)
 {
-    if (ServiceLocator::ServiceAvailable<ManagerEvent>()) ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(id);
+    if (ServiceLocator::ServiceAvailable<ManagerEvent>())
+        ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(id);
 }
 
-std::string Pair(const std::string& bag, int index) { return bag + " - " + std::to_string(index); }
+std::string Pair(const std::string& bag, int index)
+{
+    return bag + " - " + std::to_string(index);
+}
 
 // A slot that received a moved stack keeps the stack's wear, not a new item's.
 void KeepWear(Inventory& bag, int index, float durability)
@@ -89,7 +93,10 @@ Inventory* ManagerInventory::Create(const std::string& id, int slot)
     return _inventories.back().get();
 }
 
-bool ManagerInventory::Contains(const std::string& id) const { return GetInventory(id) != nullptr; }
+bool ManagerInventory::Contains(const std::string& id) const
+{
+    return GetInventory(id) != nullptr;
+}
 
 Inventory* ManagerInventory::GetInventory(const std::string& id) const
 {
@@ -128,7 +135,8 @@ void ManagerInventory::Save()
 
 void ManagerInventory::AfterInitializeEnvironment()
 {
-    for (const auto& bag : _inventories) bag->AfterInitializeEnvironment();
+    for (const auto& bag : _inventories)
+        bag->AfterInitializeEnvironment();
 }
 
 void ManagerInventory::PrepareForNewGame()
@@ -141,7 +149,8 @@ void ManagerInventory::PrepareForNewGame()
 
 bool ManagerInventory::CanAddItem(const World::ItemDefinition* definition) const
 {
-    return (_bag16 != nullptr && _bag16->CanAdd(definition)) || (_bag8 != nullptr && _bag8->CanAdd(definition));
+    return (_bag16 != nullptr && _bag16->CanAdd(definition)) ||
+           (_bag8 != nullptr && _bag8->CanAdd(definition));
 }
 
 bool ManagerInventory::IsArmor(const World::ItemDefinition* definition)
@@ -168,7 +177,8 @@ bool ManagerInventory::CanSwapArmor(const InventoryItem& a, const InventoryItem&
 bool ManagerInventory::FitsEquipmentSlot(const InventoryItem& item, int index, const InventoryItem& target)
 {
     if (!IsArmor(item.item)) return false;
-    if (target.quantity > 0) return target.item != nullptr && World::ItemTypeOf(*target.item) == World::ItemTypeOf(*item.item);
+    if (target.quantity > 0)
+        return target.item != nullptr && World::ItemTypeOf(*target.item) == World::ItemTypeOf(*item.item);
     return static_cast<int>(World::ItemTypeOf(*item.item)) == static_cast<int>(ItemType::ArmorHelmet) + index;
 }
 
@@ -176,8 +186,10 @@ void ManagerInventory::RegisterToSwap(const std::string& bag, int index)
 {
     if (HaveItemSwapping())
     {
-        if (IsCraftBag(bag)) SwapItemCraft(bag, index);
-        else SwapItem(bag, index);
+        if (IsCraftBag(bag))
+            SwapItemCraft(bag, index);
+        else
+            SwapItem(bag, index);
         return;
     }
     Stage::Log::Info("mylog: register to swap: " + Pair(bag, index));
@@ -198,9 +210,15 @@ const InventoryItem& ManagerInventory::GetItemSwapping() const
     return bag == nullptr ? InventoryItem::Null() : bag->GetInventoryItem(_swapItem.second);
 }
 
-bool ManagerInventory::HaveItemSwapping() const { return !_swapItem.first.empty(); }
+bool ManagerInventory::HaveItemSwapping() const
+{
+    return !_swapItem.first.empty();
+}
 
-void ManagerInventory::CleanItemSwapping() { _swapItem = {"", 0}; }
+void ManagerInventory::CleanItemSwapping()
+{
+    _swapItem = {"", 0};
+}
 
 void ManagerInventory::CancelSwapItem()
 {

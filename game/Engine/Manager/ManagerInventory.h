@@ -46,7 +46,8 @@ public:
     static bool IsSwapArmor(const std::string& bag1, const std::string& bag2);
     static bool CanSwapArmor(const World::InventoryItem& a, const World::InventoryItem& b);
     // The character screen's rule for an equipment slot: the slot's armour type, or onto the same type.
-    static bool FitsEquipmentSlot(const World::InventoryItem& item, int index, const World::InventoryItem& target);
+    static bool FitsEquipmentSlot(const World::InventoryItem& item, int index,
+                                  const World::InventoryItem& target);
 
     void RegisterToSwap(const std::string& bag, int index);
     void UnregisterToSwap(const std::string& bag, int index);

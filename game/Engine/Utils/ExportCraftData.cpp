@@ -25,7 +25,8 @@ void Add(AllRecipe& list, ItemName result, CraftTag station, int makes, Units un
     r.quantity = makes;
     r.result = result;
     for (const auto& [item, count] : units)
-        for (int i = 0; i < count; ++i) r.itemNames.push_back(item);
+        for (int i = 0; i < count; ++i)
+            r.itemNames.push_back(item);
     list.allRecipes.push_back(std::move(r));
 }
 } // namespace
@@ -113,7 +114,10 @@ AllRecipe ExportCraftData::InitData()
     return l;
 }
 
-void ExportCraftData::Start() { ExportData(InitData()); }
+void ExportCraftData::Start()
+{
+    ExportData(InitData());
+}
 
 bool ExportCraftData::ExportData(const AllRecipe& list) const
 {

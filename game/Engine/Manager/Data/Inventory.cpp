@@ -48,7 +48,10 @@ std::unique_ptr<Inventory> Inventory::Load(const std::string& id)
     return bag;
 }
 
-std::string Inventory::GetKey(std::string_view id) { return std::string(Engine::Defines::PlayerPrefKey::Inventory) + std::string(id); }
+std::string Inventory::GetKey(std::string_view id)
+{
+    return std::string(Engine::Defines::PlayerPrefKey::Inventory) + std::string(id);
+}
 
 int Inventory::DefaultSlotCount(std::string_view id)
 {
@@ -79,7 +82,8 @@ void Inventory::OnLoadData()
         // The next save writes over the key; the text as it was stays beside it.
         settings.SetString(key + ".unreadable", text);
         Stage::Log::Error("mylog: bag " + Id + " has damaged stored data (" + problem + "); loaded " +
-                          std::to_string(data.slot) + " slots, the stored text is kept under " + key + ".unreadable");
+                          std::to_string(data.slot) + " slots, the stored text is kept under " + key +
+                          ".unreadable");
     }
 }
 
@@ -87,7 +91,8 @@ void Inventory::AfterInitializeEnvironment()
 {
     for (auto& slot : Items())
         // An empty slot names no item; asking the world for "unknown" would only warn.
-        slot.item = slot.itemName == ItemName::unknown ? nullptr : World::GetItemDefinitionFromAllItem(slot.itemName);
+        slot.item =
+            slot.itemName == ItemName::unknown ? nullptr : World::GetItemDefinitionFromAllItem(slot.itemName);
 }
 
 void Inventory::BeforSave()
@@ -144,8 +149,10 @@ float Inventory::Add(const World::ItemDefinition* definition, float q)
     for (auto& slot : Items())
     {
         if (HoldsUnresolved(slot)) continue;
-        if (slot.item == nullptr) TakeDefinition(slot, definition);
-        else if (!SameItem(slot, definition)) continue;
+        if (slot.item == nullptr)
+            TakeDefinition(slot, definition);
+        else if (!SameItem(slot, definition))
+            continue;
         q = slot.Quantity(q);
         if (std::fabs(q) < 0.001f) break;
     }
@@ -199,7 +206,8 @@ bool Inventory::CanAdd(const World::ItemDefinition* definition) const
     for (const auto& slot : Items())
     {
         if (slot.IsEmpty() && !HoldsUnresolved(slot)) return true;
-        if (slot.itemName == World::ItemNameOf(*definition) && slot.item != nullptr && slot.quantity < stack) return true;
+        if (slot.itemName == World::ItemNameOf(*definition) && slot.item != nullptr && slot.quantity < stack)
+            return true;
     }
     return false;
 }
@@ -219,13 +227,20 @@ float Inventory::GetTotalQuantity(ItemName name) const
 float Inventory::GetTotalQuantity(const std::vector<ItemName>& names) const
 {
     float total = 0;
-    for (auto n : names) total += GetTotalQuantity(n);
+    for (auto n : names)
+        total += GetTotalQuantity(n);
     return total;
 }
 
-bool Inventory::IsEmptySlot(int index) const { return !WrongIndex(index) && GetInventoryItem(index).IsEmpty(); }
+bool Inventory::IsEmptySlot(int index) const
+{
+    return !WrongIndex(index) && GetInventoryItem(index).IsEmpty();
+}
 
-bool Inventory::WrongIndex(int index) const { return index < 0 || index >= SlotCount(); }
+bool Inventory::WrongIndex(int index) const
+{
+    return index < 0 || index >= SlotCount();
+}
 
 const InventoryItem& Inventory::GetInventoryItem(int index) const
 {
@@ -256,7 +271,8 @@ void Inventory::RemoveInventoryItem(int index, float quantity)
 
 void Inventory::DeleteAllItems()
 {
-    for (auto& slot : Items()) slot.Clear();
+    for (auto& slot : Items())
+        slot.Clear();
 }
 
 bool Inventory::IsEmpty() const
@@ -270,14 +286,16 @@ Inventory Inventory::DeepCopy(const Inventory& other)
 {
     Inventory copy(other.Id, ListItem());
     copy.data.slot = other.data.slot;
-    for (const auto& s : other.Items()) copy.Items().push_back(InventoryItem(nullptr, s.itemName, s.quantity, s.durability));
+    for (const auto& s : other.Items())
+        copy.Items().push_back(InventoryItem(nullptr, s.itemName, s.quantity, s.durability));
     return copy;
 }
 
 Inventory operator+(const Inventory& a, const Inventory& b)
 {
     Inventory sum = Inventory::DeepCopy(a);
-    for (const auto& s : b.Items()) sum.Items().push_back(s);
+    for (const auto& s : b.Items())
+        sum.Items().push_back(s);
     sum.data.slot = a.data.slot + b.data.slot;
     return sum;
 }

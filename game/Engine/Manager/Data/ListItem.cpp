@@ -74,12 +74,14 @@ ListItem ListItem::FromText(std::string_view text, int fallbackSlots, std::strin
 
     ListItem list;
     const auto items = json.find("inventoryItems");
-    if (items == json.end() || !items->is_array()) Note(problem, "no slot list");
+    if (items == json.end() || !items->is_array())
+        Note(problem, "no slot list");
     else
         for (const auto& entry : *items)
         {
             World::InventoryItem s;
-            if (!ReadSlot(entry, s)) Note(problem, "slot " + std::to_string(list.inventoryItems.size()) + " is not a slot");
+            if (!ReadSlot(entry, s))
+                Note(problem, "slot " + std::to_string(list.inventoryItems.size()) + " is not a slot");
             list.inventoryItems.push_back(s);
         }
 
@@ -88,9 +90,11 @@ ListItem ListItem::FromText(std::string_view text, int fallbackSlots, std::strin
     if (stored < 0 || stored > kMaxSlots)
     {
         Note(problem, "no usable slot count");
-        list.slot = list.inventoryItems.empty() ? fallbackSlots : static_cast<int>(list.inventoryItems.size());
+        list.slot =
+            list.inventoryItems.empty() ? fallbackSlots : static_cast<int>(list.inventoryItems.size());
     }
-    else list.slot = static_cast<int>(stored);
+    else
+        list.slot = static_cast<int>(stored);
     if (json.size() != 2) Note(problem, "unexpected members");
 
     // Every slot the bag claims exists, and no stored slot is dropped.
