@@ -1,6 +1,7 @@
 #include "platform/voxel/LightEngine.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Voxel
 {
@@ -20,6 +21,14 @@ void LightEngine::Prepare(int nx, int ny, int nz)
     _point.assign(n, 0);
 }
 
+void LightEngine::RefreshEmission()
+{
+    if (_emission.size() == _definitions->Count()) return;
+    _emission.resize(_definitions->Count());
+    for (std::size_t t = 0; t < _emission.size(); ++t)
+        _emission[t] = static_cast<std::uint8_t>(_definitions->Get(static_cast<VoxelType>(t)).lightEmitted);
+}
+
 void LightEngine::LightChunkAlone(Chunk& chunk)
 {
     const ChunkCoord c = chunk.Coord();
@@ -31,9 +40,23 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
     const int nx = max.x - min.x + 1, ny = max.y - min.y + 1, nz = max.z - min.z + 1;
     Prepare(nx, ny, nz);
     const int strideY = _px * _pz;
-    const auto& defs = *_definitions;
+    RefreshEmission();
+    const std::uint8_t* const emission = _emission.data();
+    const std::size_t emissionCount = _emission.size();
     auto padded = [&](int x, int y, int z) { return static_cast<std::size_t>(x + z * _px + y * strideY); };
 
+    bool anyPoint = false;
+    // A box of one chunk with nothing loaded around it has a dark shell but for the sky.
+    bool alone = nx == 1 && ny == 1 && nz == 1;
+    if (alone)
+        for (int dy = -1; dy <= 1 && alone; ++dy)
+            for (int dz = -1; dz <= 1 && alone; ++dz)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy || dz) && find(min + ChunkCoord{dx, dy, dz}))
+                    {
+                        alone = false;
+                        break;
+                    }
     // Inner cells from the chunks of the box; an all-air chunk is clear everywhere.
     std::vector<Chunk*> boxChunks(static_cast<std::size_t>(nx * ny * nz), nullptr);
     for (int cy = 0; cy < ny; ++cy)
@@ -54,18 +77,34 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
                             continue;
                         }
                         const VoxelCell* src = cells + VoxelIndexOf(0, y, z);
+                        std::uint8_t* const op = _opacity.data() + row;
+                        std::uint8_t* const pt = _point.data() + row;
+                        std::uint8_t bright = 0;
                         for (int x = 0; x < ChunkSize; ++x)
                         {
-                            _opacity[row + static_cast<std::size_t>(x)] = std::min<std::uint8_t>(src[x].opacity, FullOpacity);
-                            const int emit = defs.Get(src[x].type).lightEmitted;
-                            _point[row + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(emit);
+                            const VoxelCell cell = src[x];
+                            op[x] = std::min<std::uint8_t>(cell.opacity, FullOpacity);
+                            const std::uint8_t e = cell.type < emissionCount ? emission[cell.type] : 0;
+                            pt[x] = e;
+                            bright |= e;
                         }
+                        anyPoint |= bright > 1;
                     }
             }
 
     // The shell: light of the loaded cells just outside the box, kept fixed.
+    ChunkCoord cachedCoord{std::numeric_limits<int>::min()};
+    const Chunk* cached = nullptr;
+    auto cachedFind = [&](const ChunkCoord& at) {
+        if (at != cachedCoord)
+        {
+            cachedCoord = at;
+            cached = find(at);
+        }
+        return cached;
+    };
     auto outsideLight = [&](const glm::ivec3& cell) -> std::uint8_t {
-        const Chunk* chunk = find(ChunkOfCell(cell));
+        const Chunk* chunk = cachedFind(ChunkOfCell(cell));
         return chunk ? chunk->Get(IndexOfCell(cell)).light : 0;
     };
     const glm::ivec3 base = ChunkOrigin(min) - glm::ivec3(1);
@@ -74,14 +113,15 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
         const std::size_t i = padded(x, y, z);
         _sun[i] = l >> 4;
         _point[i] = l & 15;
+        anyPoint |= (l & 15) > 1;
     };
-    for (int y = 1; y < _py - 1; ++y)
+    for (int y = 1; y < _py - 1 && !alone; ++y)
         for (int z = 1; z < _pz - 1; ++z)
         {
             shell(0, y, z);
             shell(_px - 1, y, z);
         }
-    for (int y = 1; y < _py - 1; ++y)
+    for (int y = 1; y < _py - 1 && !alone; ++y)
         for (int x = 1; x < _px - 1; ++x)
         {
             shell(x, y, 0);
@@ -90,15 +130,16 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
     for (int z = 1; z < _pz - 1; ++z)
         for (int x = 1; x < _px - 1; ++x)
         {
-            shell(x, 0, z);
+            if (!alone) shell(x, 0, z);
             // Above the box: the chunk above when loaded, else the sky of the top chunk's columns.
             const glm::ivec3 above = base + glm::ivec3{x, _py - 1, z};
             const std::size_t i = padded(x, _py - 1, z);
-            if (const Chunk* up = find(ChunkOfCell(above)))
+            if (const Chunk* up = alone ? nullptr : cachedFind(ChunkOfCell(above)))
             {
                 const std::uint8_t l = up->Get(IndexOfCell(above)).light;
                 _sun[i] = l >> 4;
                 _point[i] = l & 15;
+                anyPoint |= (l & 15) > 1;
             }
             else
             {
@@ -123,7 +164,7 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
             }
         }
     Propagate(_sun, true);
-    Propagate(_point, false);
+    if (anyPoint) Propagate(_point, false);
 
     // Back into the chunks; an all-air chunk keeps no cells while its light is even.
     for (int cy = 0; cy < ny; ++cy)
@@ -132,22 +173,25 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
             {
                 Chunk* chunk = boxChunks[static_cast<std::size_t>(cx + cz * nx + cy * nx * nz)];
                 if (!chunk) continue;
-                auto lightAt = [&](int x, int y, int z) {
-                    const std::size_t i = padded(cx * 16 + x + 1, cy * 16 + y + 1, cz * 16 + z + 1);
-                    return PackLight(_sun[i], _point[i]);
+                auto rowAt = [&](int y, int z) {
+                    return padded(cx * 16 + 1, cy * 16 + y + 1, cz * 16 + z + 1);
                 };
                 if (!chunk->HasCells())
                 {
-                    const std::uint8_t first = lightAt(0, 0, 0);
+                    const std::size_t r0 = rowAt(0, 0);
+                    const std::uint8_t first = PackLight(_sun[r0], _point[r0]);
                     bool even = true;
                     for (int y = 0; y < 16 && even; ++y)
                         for (int z = 0; z < 16 && even; ++z)
+                        {
+                            const std::size_t r = rowAt(y, z);
                             for (int x = 0; x < 16; ++x)
-                                if (lightAt(x, y, z) != first)
+                                if (PackLight(_sun[r + static_cast<std::size_t>(x)], _point[r + static_cast<std::size_t>(x)]) != first)
                                 {
                                     even = false;
                                     break;
                                 }
+                        }
                     if (even)
                     {
                         chunk->SetUniformLight(first);
@@ -159,7 +203,9 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
                     for (int z = 0; z < 16; ++z)
                     {
                         VoxelCell* dst = cells + VoxelIndexOf(0, y, z);
-                        for (int x = 0; x < 16; ++x) dst[x].light = lightAt(x, y, z);
+                        const std::uint8_t* sun = &_sun[rowAt(y, z)];
+                        const std::uint8_t* point = &_point[rowAt(y, z)];
+                        for (int x = 0; x < 16; ++x) dst[x].light = static_cast<std::uint8_t>((sun[x] << 4) | point[x]);
                     }
             }
 }
@@ -167,34 +213,56 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
 void LightEngine::Propagate(std::vector<std::uint8_t>& level, bool sun)
 {
     const int strideY = _px * _pz;
+    const int offsets[6] = {1, -1, _px, -_px, strideY, -strideY};
     _queue.clear();
-    // Every lit cell is a source, the fixed shell included (it only gives).
-    for (int y = 0; y < _py; ++y)
-        for (int z = 0; z < _pz; ++z)
+    std::uint8_t* const lv = level.data();
+    const std::uint8_t* const opacity = _opacity.data();
+    auto give = [&](std::size_t n, int cand) {
+        if (cand > lv[n])
+        {
+            lv[n] = static_cast<std::uint8_t>(cand);
+            _queue.push_back(static_cast<std::uint32_t>(n));
+        }
+    };
+    // Seeds, found from the receiving side: a cell that light can still enter (not opaque, not
+    // at full level) pulls in a brighter inner neighbour as a source; a brighter shell
+    // neighbour raises it directly, so the walk below never starts from the shell. Most
+    // cells are opaque ground or open sky and are passed over with one or two tests.
+    for (int y = 1; y < _py - 1; ++y)
+        for (int z = 1; z < _pz - 1; ++z)
         {
             const std::size_t row = static_cast<std::size_t>(z * _px + y * strideY);
-            for (int x = 0; x < _px; ++x)
-                if (level[row + static_cast<std::size_t>(x)] > 1) _queue.push_back(static_cast<std::uint32_t>(row + static_cast<std::size_t>(x)));
+            for (int x = 1; x < _px - 1; ++x)
+            {
+                const std::size_t i = row + static_cast<std::size_t>(x);
+                const int op = opacity[i];
+                if (op >= FullOpacity - 1) continue;
+                const int l = lv[i];
+                if (l >= MaxLight - 1 - op) continue;
+                for (int d = 0; d < 6; ++d)
+                {
+                    const std::size_t n = static_cast<std::size_t>(static_cast<long long>(i) + offsets[d]);
+                    const int ln = lv[n];
+                    const int cand = (sun && d == 4 && ln == MaxLight && op == 0) ? MaxLight : ln - 1 - op;
+                    if (cand <= lv[i]) continue;
+                    if (opacity[n] == Blocked)
+                        give(i, cand);
+                    else
+                        _queue.push_back(static_cast<std::uint32_t>(n));
+                }
+            }
         }
-    const int offsets[6] = {1, -1, _px, -_px, strideY, -strideY};
-    const std::size_t total = level.size();
     for (std::size_t head = 0; head < _queue.size(); ++head)
     {
         const std::uint32_t i = _queue[head];
-        const int l = level[i];
+        const int l = lv[i];
         if (l <= 1) continue;
         for (int d = 0; d < 6; ++d)
         {
-            const long long n = static_cast<long long>(i) + offsets[d];
-            if (n < 0 || static_cast<std::size_t>(n) >= total) continue;
-            const int op = _opacity[static_cast<std::size_t>(n)];
+            const std::size_t n = static_cast<std::size_t>(static_cast<long long>(i) + offsets[d]);
+            const int op = opacity[n];
             if (op == Blocked) continue;
-            const int cand = (sun && d == 5 && l == MaxLight && op == 0) ? MaxLight : l - 1 - op;
-            if (cand > level[static_cast<std::size_t>(n)])
-            {
-                level[static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(cand);
-                _queue.push_back(static_cast<std::uint32_t>(n));
-            }
+            give(n, (sun && d == 5 && l == MaxLight && op == 0) ? MaxLight : l - 1 - op);
         }
     }
 }

@@ -35,6 +35,7 @@ public:
 
 private:
     void Prepare(int nx, int ny, int nz);
+    void RefreshEmission();
     void Propagate(std::vector<std::uint8_t>& level, bool sun);
 
     const VoxelDefinitions* _definitions;
@@ -43,6 +44,7 @@ private:
     std::vector<std::uint8_t> _sun;
     std::vector<std::uint8_t> _point;
     std::vector<std::uint32_t> _queue;
+    std::vector<std::uint8_t> _emission; // per voxel type
 };
 
 } // namespace Voxel

@@ -11,21 +11,10 @@ namespace
 inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
 
-// Eight directions for 2D, twelve cube-edge directions for 3D.
-inline float Grad2(std::uint8_t h, float x, float y)
-{
-    switch (h & 7)
-    {
-    case 0: return x + y;
-    case 1: return x - y;
-    case 2: return -x + y;
-    case 3: return -x - y;
-    case 4: return x;
-    case 5: return -x;
-    case 6: return y;
-    default: return -y;
-    }
-}
+// Eight directions for 2D, read from tables rather than branched on.
+constexpr float G2x[8] = {1, 1, -1, -1, 1, -1, 0, 0};
+constexpr float G2y[8] = {1, -1, 1, -1, 0, 0, 1, -1};
+inline float Grad2(std::uint8_t h, float x, float y) { return G2x[h & 7] * x + G2y[h & 7] * y; }
 
 inline float Grad3(std::uint8_t h, float x, float y, float z)
 {

@@ -24,6 +24,9 @@ public:
 
     // The column at world (wx, wz): ground level, moisture, temperature and biome.
     ColumnInfo Column(int wx, int wz) const;
+    // The slow fields (moisture, temperature, mountain mask) are sampled every 4 cells and
+    // interpolated between: they change over hundreds of cells, and this saves most samples.
+    static constexpr int LatticeStep = 4;
     // Fills the build's column table for the chunk's 256 columns.
     void FillColumns(ChunkBuild& build) const;
     // Paints one chunk from its column table; true when at least one column was painted.
@@ -32,6 +35,13 @@ public:
     const WorldContent& Content() const { return *_content; }
 
 private:
+    struct Slow
+    {
+        float moisture, temperature, mask;
+    };
+    Slow SlowAt(int lx, int lz) const; // at lattice point (lx, lz) * LatticeStep
+    ColumnInfo Finish(int wx, int wz, const Slow& slow) const;
+
     const WorldContent* _content = nullptr;
     Noise _height;
     Noise _mountains;

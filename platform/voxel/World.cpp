@@ -411,9 +411,15 @@ void World::FlushLight()
             }
         return s;
     };
+    // Light that may be going away must not come back from below: take every layer the box
+    // lets sky through at its bottom into the box before relighting.
+    const int lowest = FloorDiv16(_content.world.minHeight) - 1;
+    auto anySun = [&](const std::vector<std::uint8_t>& row) {
+        return std::any_of(row.begin(), row.end(), [](std::uint8_t s) { return s > 0; });
+    };
+    while (min.y - 1 > lowest && anySun(bottomSun(min.y))) --min.y;
     auto before = bottomSun(min.y);
     _light.Relight(min, max, find);
-    const int lowest = FloorDiv16(_content.world.minHeight) - 1;
     for (int y = min.y; y > lowest; --y)
     {
         if (bottomSun(y) == before) break;
