@@ -100,6 +100,18 @@ TEST_F(AdsConfigTest, AWaterfallInsideAWaterfallIsAWaterfallAdInsideAWaterfallAd
     EXPECT_EQ(inner->Items().size(), 2u);
 }
 
+TEST_F(AdsConfigTest, ASlowUnityStartIsPassedOverAfterItsTimeOut)
+{
+    native->SetProfile(Profile(R"({"networks": {"unity_ads": {"initialize_latency": 60}}})"));
+    auto config = AdsConfig::Parse(R"({"networks": [{"network": "unity_ads", "app_id": "g", "time_out": 5},
+                                                    {"network": "ad_mob"}]})");
+    const double start = Now();
+    Await(config->Initialize());
+    EXPECT_NEAR(Now() - start, 5.0, 0.1);
+    EXPECT_EQ(native->CountCalls("AdMobBridgeInitialize"), 1u);
+    Frames(60); // Unity's start-up ends in the background
+}
+
 TEST(AdsConfigParse, BadTextsFailWithTheirKindOfError)
 {
     using Json = Stage::Json;

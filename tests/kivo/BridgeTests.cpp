@@ -3,6 +3,7 @@
 #include "KivoFixture.h"
 
 #include "kivo/Runtime/Kivo/IAdMob.h"
+#include "kivo/Runtime/Kivo/IAdjust.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/Internal/MessageHelper.h"
 #include "kivo/Runtime/Kivo/Logger.h"
@@ -121,6 +122,18 @@ TEST_F(BridgeTest, PluginsAreMadeOnceAndAnnouncedToTheNativeSideOnce)
     EXPECT_TRUE(native->Plugins().contains("AdMob"));
     EXPECT_THROW(Kivo::PluginManager::CreatePlugin<IUnknownPlugin>(), std::out_of_range);
     EXPECT_EQ(native->CountCalls("addPlugin"), 1u);
+}
+
+TEST_F(BridgeTest, AdjustStartsWithItsRecordInDeclaredOrder)
+{
+    auto adjust = Kivo::PluginManager::CreatePlugin<Kivo::IAdjust>();
+    Kivo::AdjustConfig config;
+    adjust->Initialize(config.SetToken("tzr4mnqeydsc").SetEnvironment(Kivo::AdjustEnvironment::Production));
+    const auto calls = native->Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().tag, "AdjustBridgeInitialize");
+    EXPECT_EQ(calls.back().message,
+              R"({"token":"tzr4mnqeydsc","environment":1,"logLevel":0,"eventBufferingEnabled":false})");
 }
 
 TEST_F(BridgeTest, PlatformQueriesReadTheDevice)
