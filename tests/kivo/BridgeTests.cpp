@@ -4,7 +4,9 @@
 
 #include "kivo/Runtime/Kivo/IAdMob.h"
 #include "kivo/Runtime/Kivo/IAdjust.h"
+#include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
+#include "kivo/Runtime/Kivo/TaskExtensions.h"
 #include "kivo/Runtime/Kivo/Internal/MessageHelper.h"
 #include "kivo/Runtime/Kivo/Logger.h"
 #include "kivo/Runtime/Kivo/Platform.h"
@@ -215,4 +217,33 @@ TEST(Logger, WritesTagAndMessageUpToWarningOnly)
     EXPECT_EQ(log.Count("kivo-x: hello"), 1u);
     EXPECT_EQ(log.Count("kivo-x: still"), 1u);
     EXPECT_EQ(log.Count("silent"), 0u);
+}
+
+TEST(BridgeRecords, AViewSizeWithoutAMemberReadsItAsZeroAndTextThatIsNotJsonFails)
+{
+    using Kivo::Internal::BridgeRecords;
+    using Kivo::Internal::ViewSizeResponse;
+    const auto size = BridgeRecords::ReadLenient<ViewSizeResponse>(R"({"width": 640})");
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 0);
+    EXPECT_THROW(BridgeRecords::ReadLenient<ViewSizeResponse>("640x480"), Stage::Json::parse_error);
+    // Error reports need both members with their kinds.
+    EXPECT_EQ(BridgeRecords::ReadError(R"({"code": 2, "message": "m"})").code, 2);
+    EXPECT_THROW(BridgeRecords::ReadError(R"({"code": 2})"), Stage::Json::out_of_range);
+    EXPECT_THROW(BridgeRecords::ReadError(R"({"code": "2", "message": "m"})"), Stage::Json::type_error);
+}
+
+TEST(TaskExtensions, AForgottenFailureIsLoggedAsTwoErrorLines)
+{
+    Stage::LogCapture log;
+    Stage::TaskCompletionSource<bool> source;
+    Kivo::TaskExtensions::Forget(source.GetTask());
+    Kivo::Utils::NoAwait([] { return Stage::Task<int>::FromResult(1); });
+    EXPECT_TRUE(log.Lines().empty());
+    source.SetException(std::make_exception_ptr(std::runtime_error("load went wrong")));
+    const auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, Stage::LogLevel::Error);
+    EXPECT_EQ(lines[0].text, "load went wrong");
+    EXPECT_EQ(lines[1].level, Stage::LogLevel::Error);
 }

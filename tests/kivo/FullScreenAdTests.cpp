@@ -300,3 +300,20 @@ TEST_F(FullScreenTest, UnityAdsCloseReportsGiveEachKindsResult)
         EXPECT_EQ(Await(ad->Show()), c.expected) << c.profile << " rewarded kind " << c.rewardedKind;
     }
 }
+
+TEST_F(FullScreenTest, AMalformedUnityReportFailsOnlyItsOwnDispatch)
+{
+    native->SetProfile(Profile(R"({"networks": {"unity_ads": {"show_latency": 2}}})"));
+    auto ad = Unity()->CreateRewardedAd("u");
+    Await(ad->Load());
+    Frames(1.0);
+    ASSERT_TRUE(Await(ad->Load()));
+    auto show = ad->Show();
+    Stage::LogCapture log;
+    native->SendAfter(0, "UnityAdsBridgeOnClosed", "closed");
+    native->SendAfter(0, "UnityAdsBridgeOnClosed", R"({"ad_id": "u"})");
+    Frames(0.5);
+    EXPECT_EQ(log.Count(Stage::LogLevel::Exception, "kivo-x: main-thread action failed"), 2u);
+    EXPECT_FALSE(show.IsCompleted());
+    EXPECT_EQ(Await(show), AdResult::Completed);
+}
