@@ -34,6 +34,10 @@ protected:
 
     void TearDown() override
     {
+        // Lets what the test left in flight (background reloads, pending answers) finish, so that
+        // no operation is left waiting when the library goes away.
+        for (int i = 0; i < 3000 && native->PendingReplies() > 0; ++i) host->Step(0.1);
+        host->Step(0.1);
         Kivo::PluginManager::Shutdown();
         Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "kivo/Runtime/Kivo/Internal/IAsyncHelper.h"
+#include "kivo/Runtime/Kivo/Internal/RealTime.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>
@@ -95,11 +96,8 @@ private:
         if (s.limit <= 0) return;
         const std::uint64_t token = s.token;
         std::weak_ptr<State> weak = _state;
-        auto delay = Stage::Delay(static_cast<int>(s.limit * 1000.0));
-        if (delay.IsFaulted()) return; // no frame loop runs: nothing can time out
-        delay.ContinueWith([this, weak, token](const Stage::Task<void>& done) {
+        RealTime::After(s.limit, [this, weak, token] {
             auto state = weak.lock();
-            if (done.IsFaulted()) return;
             if (!state || !state->processing || state->token != token) return;
             Stage::Log::Warning("kivo-x: " + state->what + " got no answer within " +
                                 std::to_string(static_cast<int>(state->limit)) + " s; ending it");

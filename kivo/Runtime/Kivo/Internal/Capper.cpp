@@ -1,7 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/Capper.h"
 
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
-#include "platform/stage/Task.h"
 
 #include <algorithm>
 
@@ -21,9 +20,11 @@ void Capper::Cap()
     // A later Cap() starts its own wait; only the newest one opens the cap, so
     // an earlier wait can never cut a later interval short.
     std::weak_ptr<State> weak = _state;
-    Stage::Delay(milliseconds).ContinueWith([weak, generation](const Stage::Task<void>&) {
+    const bool timed = RealTime::After(milliseconds / 1000.0, [weak, generation] {
         if (auto state = weak.lock(); state && state->generation == generation) state->capped = false;
     });
+    if (!timed) _state->capped = false; // no frame loop runs: nothing could ever open it
+
 }
 
 double Capper::Remaining() const

@@ -80,11 +80,12 @@ void GuardedFullScreenAd::RetryAfter(double seconds)
 {
     _retryPending = true;
     std::weak_ptr<GuardedFullScreenAd> weak = weak_from_this();
-    Stage::Delay(static_cast<int>(std::ceil(seconds * 1000.0))).ContinueWith([weak](const Stage::Task<void>& done) {
+    // Rounded up to the millisecond: the retry must not come before the load cap has opened.
+    const bool timed = RealTime::After(std::ceil(seconds * 1000.0) / 1000.0, [weak] {
         auto self = weak.lock();
         if (!self) return;
         self->_retryPending = false;
-        if (done.IsFaulted() || self->_isLoaded || self->_loading || self->_displaying) return;
+        if (self->_isLoaded || self->_loading || self->_displaying) return;
         // The cap's own timer may fire in the same frame just after this one: wait for it, the
         // back-off step is not used up.
         if (const double capped = self->LoadCapRemaining(); capped > 0)
@@ -94,6 +95,7 @@ void GuardedFullScreenAd::RetryAfter(double seconds)
         }
         TaskExtensions::Forget(self->Load());
     });
+    if (!timed) _retryPending = false;
 }
 
 Stage::Task<AdResult> GuardedFullScreenAd::Show() { return ShowImpl(shared_from_this()); }

@@ -2,6 +2,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/AdsConfigUtils.h"
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
+#include "kivo/Runtime/Kivo/Internal/RealTime.h"
 #include "kivo/Runtime/Kivo/NullAd.h"
 #include "kivo/Runtime/Kivo/NullBannerAd.h"
 #include "kivo/Runtime/Kivo/NullFullScreenAd.h"
@@ -130,7 +131,7 @@ Stage::Task<void> UnityAdsConfig::Initialize()
     // Whichever ends first: the start-up or the time-out (a failed start-up is only logged).
     Stage::TaskCompletionSource<void> first;
     start.ContinueWith([first](const Stage::Task<bool>&) mutable { first.TrySetResult(); });
-    Stage::Delay(_timeOut * 1000).ContinueWith([first](const Stage::Task<void>&) mutable { first.TrySetResult(); });
+    if (!RealTime::After(_timeOut, [first]() mutable { first.TrySetResult(); })) first.TrySetResult();
     return first.GetTask();
 }
 
