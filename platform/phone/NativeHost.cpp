@@ -267,7 +267,7 @@ std::string NativeHost::Call(const std::string& tag, const std::string& message)
 
 // ---- delivery ------------------------------------------------------------------------------------------------
 
-void NativeHost::Enqueue(double delay, std::string tag, std::string message, std::function<void()> effect)
+void NativeHost::Enqueue(double delay, std::string tag, std::string message, std::function<bool()> effect)
 {
     const double due = _host.Clock().Now() + std::max(delay, MinimumLatency);
     _replies.emplace(Key{due, _order++}, Reply{std::move(tag), std::move(message), std::move(effect)});
@@ -292,9 +292,9 @@ void NativeHost::Deliver()
         {
             auto reply = std::move(_replies.begin()->second);
             _replies.erase(_replies.begin());
-            if (reply.effect) reply.effect();
+            const bool send = reply.effect ? reply.effect() : true;
             // A reply without a tag is the SDK's own timer: its effect is all it does.
-            if (!reply.tag.empty()) batch.push_back(std::move(reply));
+            if (send && !reply.tag.empty()) batch.push_back(std::move(reply));
         }
         MessageBridgeImplDesktop* bridge = _bridge;
         if (batch.empty() || bridge == nullptr)
@@ -386,10 +386,11 @@ void NativeHost::StartLoad(AdUnit& unit, const std::string& loadedTag, const std
         const double latency = b.loadLatency;
         Enqueue(latency, loadedTag, loadedMessage, [this, key, loadedTag, loadedMessage, reload] {
             auto it = _units.find(key);
-            if (it == _units.end()) return;
+            if (it == _units.end()) return true;
             it->second.loaded = true;
             const auto generation = ++it->second.loadGeneration;
             if (reload > 0) ScheduleReload(key, generation, loadedTag, loadedMessage);
+            return true;
         });
         if (clicks) Enqueue(latency + 1.0, clickedTag, "");
     }
@@ -397,6 +398,7 @@ void NativeHost::StartLoad(AdUnit& unit, const std::string& loadedTag, const std
     {
         Enqueue(b.loadLatency, failedTag, ErrorJson(b.loadErrorCode, b.loadErrorMessage), [this, key] {
             if (auto it = _units.find(key); it != _units.end()) it->second.loaded = false;
+            return true;
         });
     }
 }
@@ -411,8 +413,9 @@ void NativeHost::ScheduleReload(const std::string& key, std::uint64_t generation
     Enqueue(interval, tag, message, [this, key, generation, tag, message] {
         auto unit = _units.find(key);
         // A unit shown, destroyed or loaded again since has no refresh of this load.
-        if (unit == _units.end() || !unit->second.loaded || unit->second.loadGeneration != generation) return;
+        if (unit == _units.end() || !unit->second.loaded || unit->second.loadGeneration != generation) return false;
         ScheduleReload(key, generation, tag, message);
+        return true;
     });
 }
 
@@ -446,6 +449,7 @@ void NativeHost::StartShow(AdUnit& unit, const std::string& closedTag,
     if (!clickedTag.empty() && Draw(b.clickRate)) Enqueue(b.showLatency * 0.5, clickedTag, "");
     Enqueue(b.showLatency, closedTag, closedMessage(rewarded), [this, key] {
         if (auto it = _units.find(key); it != _units.end()) it->second.showing = false;
+        return true;
     });
 }
 
@@ -457,13 +461,17 @@ void NativeHost::StartIronSourceRewardedLoad()
     {
         Enqueue(b.loadLatency, "IronSourceBridgeOnRewardedAdLoaded", "", [this] {
             if (auto* u = FindUnit(IronSourceRewarded, "")) u->loaded = true;
+            return true;
         });
     }
     else
     {
         // The network keeps trying by itself; nothing is reported for a rewarded load that did not fill.
         const double retry = std::max(b.loadLatency, 1.0) + 5.0;
-        Enqueue(retry, "", "", [this] { StartIronSourceRewardedLoad(); });
+        Enqueue(retry, "", "", [this] {
+            StartIronSourceRewardedLoad();
+            return true;
+        });
     }
 }
 
@@ -611,7 +619,10 @@ std::string NativeHost::HandleNetworkTag(const std::string& tag, const std::stri
                 [&](const std::string& why) { return ErrorJson(b.showErrorCode, why); },
                 "IronSourceBridgeOnRewardedAdClicked");
             // The network loads its next rewarded ad by itself once this one is used.
-            Enqueue(b.showLatency + b.loadLatency, "", "", [this] { StartIronSourceRewardedLoad(); });
+            Enqueue(b.showLatency + b.loadLatency, "", "", [this] {
+                StartIronSourceRewardedLoad();
+                return true;
+            });
             return "";
         }
     }
@@ -633,6 +644,7 @@ std::string NativeHost::HandleNetworkTag(const std::string& tag, const std::stri
             {
                 Enqueue(b.loadLatency, "UnityAdsBridgeOnLoaded", id, [this, key] {
                     if (auto it = _units.find(key); it != _units.end()) it->second.loaded = true;
+                    return true;
                 });
                 Enqueue(b.loadLatency, envelope->callback_tag, "true");
             }

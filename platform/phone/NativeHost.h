@@ -108,7 +108,8 @@ private:
     {
         std::string tag;
         std::string message;
-        std::function<void()> effect; // runs under the lock when the reply is delivered
+        // Runs under the lock when the reply is delivered; false drops the message (a stale refresh).
+        std::function<bool()> effect;
     };
     using Key = std::pair<double, std::uint64_t>;
 
@@ -116,7 +117,7 @@ private:
     std::string Handle(const std::string& tag, const std::string& message);
     std::string HandleAdTag(const std::string& tag, const std::string& message, bool& handled);
     std::string HandleNetworkTag(const std::string& tag, const std::string& message, bool& handled);
-    void Enqueue(double delay, std::string tag, std::string message, std::function<void()> effect = {});
+    void Enqueue(double delay, std::string tag, std::string message, std::function<bool()> effect = {});
     bool Draw(double rate);
     AdUnit& UnitOf(const std::string& prefix, const std::string& id, const std::string& network, AdUnit::Kind kind);
     AdUnit* FindUnit(const std::string& prefix, const std::string& id);
