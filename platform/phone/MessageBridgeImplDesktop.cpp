@@ -8,7 +8,7 @@ namespace Phone
 
 MessageBridgeImplDesktop::MessageBridgeImplDesktop(std::shared_ptr<NativeHost> host,
                                                    Kivo::Internal::NativeCallback callCpp)
-    : _host(std::move(host)), _callCpp(std::move(callCpp))
+    : _host(std::move(host)), _callCpp(std::make_shared<const Kivo::Internal::NativeCallback>(std::move(callCpp)))
 {
     _host->Attach(this);
 }
@@ -22,8 +22,7 @@ std::string MessageBridgeImplDesktop::Call(const std::string& tag, const std::st
 
 void MessageBridgeImplDesktop::CallCpp(const std::string& tag, const std::string& message) const
 {
-    auto callCpp = _callCpp;
-    Kivo::Thread::RunOnLibraryThread([callCpp, tag, message] { callCpp(tag, message); });
+    Kivo::Thread::RunOnLibraryThread([callCpp = _callCpp, tag, message] { (*callCpp)(tag, message); });
 }
 
 } // namespace Phone

@@ -24,7 +24,8 @@ public:
 
 private:
     std::shared_ptr<NativeHost> _host;
-    Kivo::Internal::NativeCallback _callCpp;
+    // Shared with the queued actions: one per native message, so no copy of the callback each time.
+    std::shared_ptr<const Kivo::Internal::NativeCallback> _callCpp;
 };
 
 } // namespace Phone
