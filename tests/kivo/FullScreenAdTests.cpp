@@ -6,6 +6,7 @@
 #include "kivo/Runtime/Kivo/IFacebookAds.h"
 #include "kivo/Runtime/Kivo/IIronSource.h"
 #include "kivo/Runtime/Kivo/IUnityAds.h"
+#include "kivo/Runtime/Kivo/Internal/AdMob.h"
 #include "kivo/Runtime/Kivo/Internal/DefaultFullScreenAd.h"
 #include "kivo/Runtime/Kivo/Internal/GenericAd.h"
 #include "kivo/Runtime/Kivo/Internal/GuardedBannerAd.h"
@@ -73,6 +74,24 @@ TEST_F(FullScreenTest, CreatingTheSameAdTwiceAsksTheNativeSideOnce)
     EXPECT_EQ(native->CountCalls("AdMobBridgeCreateInterstitialAd"), 1u);
     native->SetProfile(Profile(R"({"networks": {"ad_mob": {"create": false}}})"));
     EXPECT_EQ(admob->CreateRewardedAd("refused"), nullptr);
+}
+
+TEST_F(FullScreenTest, ADestroyedAdIsForgottenAndMadeAgainOnTheNextCreate)
+{
+    auto admob = std::dynamic_pointer_cast<Kivo::Internal::AdMob>(AdMob());
+    ASSERT_NE(admob, nullptr);
+    auto first = admob->CreateInterstitialAd("inter");
+    EXPECT_FALSE(admob->DestroyAd("unknown"));
+    EXPECT_EQ(native->CountCalls("AdMobBridgeDestroyAd"), 0u);
+    EXPECT_TRUE(admob->DestroyAd("inter"));
+    EXPECT_FALSE(native->Unit("AdMobInterstitialAd", "inter").has_value());
+    // The old object is inert (its unit's reports are no longer its own), the new one takes them.
+    auto second = admob->CreateInterstitialAd("inter");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(native->CountCalls("AdMobBridgeCreateInterstitialAd"), 2u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(Await(second->Load()));
+    EXPECT_FALSE(first->IsLoaded());
 }
 
 // A load request goes out at most once per cap: 30 s for full-screen ads, 5 s for banners.

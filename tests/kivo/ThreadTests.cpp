@@ -76,6 +76,30 @@ TEST_F(ThreadTest, AFailingActionIsLoggedAndTheDrainGoesOn)
     EXPECT_TRUE(later);
 }
 
+namespace
+{
+Stage::Routine CountFrames(int& frames)
+{
+    for (;;)
+    {
+        ++frames;
+        co_await Stage::NextFrame{};
+    }
+}
+} // namespace
+
+TEST_F(ThreadTest, ARoutineDispatchedRunsOnTheDispatchersObject)
+{
+    int frames = 0;
+    auto handle = Dispatcher().Dispatch(CountFrames(frames));
+    EXPECT_EQ(frames, 1);
+    Frames(3.0 / 60.0);
+    EXPECT_EQ(frames, 4);
+    Dispatcher().StopCoroutine(handle);
+    Frames(3.0 / 60.0);
+    EXPECT_EQ(frames, 4);
+}
+
 TEST_F(ThreadTest, TheNativeHelpersQueuesAreEmpty)
 {
     EXPECT_THROW(Kivo::Thread::kivo_runOnMainThreadCallback(), std::out_of_range);

@@ -1,7 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/AdMob.h"
 
 #include "kivo/Runtime/Kivo/Internal/DefaultFullScreenAd.h"
-#include "kivo/Runtime/Kivo/Internal/GuardedFullScreenAd.h"
 #include "kivo/Runtime/Kivo/Utils.h"
 
 namespace Kivo::Internal
@@ -45,11 +44,13 @@ std::shared_ptr<IFullScreenAd> AdMob::CreateFullScreenAd(const std::string& crea
                                                          const std::string& adId,
                                                          AdResult (*parser)(const std::string&), bool appOpen)
 {
-    return _net.CreateFullScreenAd(createTag, adId, [&]() -> std::shared_ptr<IFullScreenAd> {
-        auto inner = std::make_shared<DefaultFullScreenAd>(prefix, _net.Bridge(), _net.Logger(), _net.Displayer(),
-                                                           DestroyerOf(adId), parser, _net.Network(), adId);
-        return std::make_shared<GuardedFullScreenAd>(inner, appOpen);
-    });
+    return _net.CreateFullScreenAd(
+        createTag, adId,
+        [&] {
+            return std::make_shared<DefaultFullScreenAd>(prefix, _net.Bridge(), _net.Logger(), _net.Displayer(),
+                                                         DestroyerOf(adId), parser, _net.Network(), adId);
+        },
+        appOpen);
 }
 
 std::shared_ptr<IFullScreenAd> AdMob::CreateAppOpenAd(const std::string& adId)

@@ -38,6 +38,8 @@ void DefaultBannerAd::RegisterReports(AdReports& reports)
 
 DefaultBannerAd::~DefaultBannerAd() { AdReports::DeregisterAll(*_bridge, _registered); }
 
+void DefaultBannerAd::Detach() { AdReports::DeregisterAll(*_bridge, _registered); }
+
 void DefaultBannerAd::Trace(const char* operation, const std::string* message)
 {
     std::string line = std::string("DefaultBannerAd: ") + operation + ": prefix = " + _prefix + " id = " + _adId +

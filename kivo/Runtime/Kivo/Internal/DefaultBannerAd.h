@@ -39,6 +39,9 @@ public:
 
     const BannerAdHelper& Helper() const { return _helper; }
 
+    // Takes this ad's report handlers off the bridge (its unit was destroyed).
+    void Detach();
+
     void OnLoaded();
     void OnFailedToLoad(int code, const std::string& message);
     void OnClicked();

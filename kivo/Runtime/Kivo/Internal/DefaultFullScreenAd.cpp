@@ -47,6 +47,8 @@ void DefaultFullScreenAd::RegisterReports(AdReports& reports)
 
 DefaultFullScreenAd::~DefaultFullScreenAd() { AdReports::DeregisterAll(*_bridge, _registered); }
 
+void DefaultFullScreenAd::Detach() { AdReports::DeregisterAll(*_bridge, _registered); }
+
 void DefaultFullScreenAd::Trace(const char* operation, bool state, const char* stateName, const std::string* message)
 {
     std::string line = std::string("DefaultFullScreenAd: ") + operation + ": prefix = " + _prefix + " id = " + _adId +

@@ -40,6 +40,9 @@ public:
     Stage::Task<AdResult> Show() override;
     double LoadCapRemaining() const override { return _loadCapper.Remaining(); }
 
+    // Takes this ad's report handlers off the bridge (its unit was destroyed).
+    void Detach();
+
     void OnLoaded();
     void OnFailedToLoad(int code, const std::string& message);
     void OnFailedToShow(int code, const std::string& message);

@@ -1,7 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/FacebookAds.h"
 
 #include "kivo/Runtime/Kivo/Internal/DefaultFullScreenAd.h"
-#include "kivo/Runtime/Kivo/Internal/GuardedFullScreenAd.h"
 #include "kivo/Runtime/Kivo/Utils.h"
 
 namespace Kivo::Internal
@@ -45,10 +44,9 @@ std::shared_ptr<IFullScreenAd> FacebookAds::CreateFullScreenAd(const std::string
                                                                const std::string& prefix, const std::string& adId,
                                                                AdResult (*parser)(const std::string&))
 {
-    return _net.CreateFullScreenAd(createTag, adId, [&]() -> std::shared_ptr<IFullScreenAd> {
-        auto inner = std::make_shared<DefaultFullScreenAd>(prefix, _net.Bridge(), _net.Logger(), _net.Displayer(),
-                                                           DestroyerOf(adId), parser, _net.Network(), adId);
-        return std::make_shared<GuardedFullScreenAd>(inner);
+    return _net.CreateFullScreenAd(createTag, adId, [&] {
+        return std::make_shared<DefaultFullScreenAd>(prefix, _net.Bridge(), _net.Logger(), _net.Displayer(),
+                                                     DestroyerOf(adId), parser, _net.Network(), adId);
     });
 }
 

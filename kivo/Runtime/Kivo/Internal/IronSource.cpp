@@ -101,6 +101,7 @@ std::shared_ptr<IBannerAd> IronSource::CreateBannerAd(const std::string& adId, I
             if (auto self = weak.lock()) self->DestroyBannerAd(adId);
         },
         _net.Logger(), _net.Network(), adId, glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    _bannerInner = inner;
     _bannerAd = std::make_shared<GuardedBannerAd>(inner);
     return _bannerAd;
 }
@@ -110,6 +111,8 @@ bool IronSource::DestroyBannerAd(const std::string& adId)
     _net.Logger()->Debug("IronSource: DestroyBannerAd: id = " + adId);
     if (!_bannerAd) return false;
     if (!Utils::ToBool(_net.Bridge().Call("IronSourceBridgeDestroyAd", adId))) return false;
+    _bannerInner->Detach();
+    _bannerInner.reset();
     _bannerAd.reset();
     return true;
 }

@@ -10,6 +10,7 @@
 namespace Kivo::Internal
 {
 
+class DefaultBannerAd;
 class IronSourceInterstitialAd;
 class IronSourceRewardedAd;
 
@@ -31,6 +32,7 @@ private:
     std::function<void()> _destroyer;
     NetworkBridge _net;
     std::shared_ptr<IBannerAd> _bannerAd;
+    std::shared_ptr<DefaultBannerAd> _bannerInner;
     std::shared_ptr<IronSourceInterstitialAd> _interstitialAd;
     std::shared_ptr<IFullScreenAd> _interstitialWrapper;
     std::shared_ptr<IronSourceRewardedAd> _rewardedAd;

@@ -17,6 +17,8 @@ void MainThreadDispatcher::Dispatch(std::function<void()> action)
     _actions.push_back(std::move(action));
 }
 
+Stage::RoutineHandle MainThreadDispatcher::Dispatch(Stage::Routine routine) { return StartCoroutine(std::move(routine)); }
+
 void MainThreadDispatcher::Update()
 {
     std::lock_guard lock(_monitor);

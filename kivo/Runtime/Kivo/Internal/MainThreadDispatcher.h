@@ -22,6 +22,8 @@ public:
     ~MainThreadDispatcher() override;
 
     void Dispatch(std::function<void()> action) override;
+    // Starts an engine routine on the dispatcher's scene object (main thread only).
+    Stage::RoutineHandle Dispatch(Stage::Routine routine);
     // The per-frame drain. A failing action is logged and the drain goes on
     // with the next one; the monitor is released however the drain ends.
     void Update() override;

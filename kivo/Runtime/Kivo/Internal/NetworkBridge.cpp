@@ -2,6 +2,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
 #include "kivo/Runtime/Kivo/Internal/DefaultBannerAd.h"
+#include "kivo/Runtime/Kivo/Internal/DefaultFullScreenAd.h"
 #include "kivo/Runtime/Kivo/Internal/GuardedBannerAd.h"
 #include "kivo/Runtime/Kivo/Internal/GuardedFullScreenAd.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
@@ -28,26 +29,28 @@ std::shared_ptr<IBannerAd> NetworkBridge::CreateBannerAd(const std::string& adId
                                                          const std::string& prefix, std::function<void()> destroyer)
 {
     _logger->Debug(_tags.name + ": CreateBannerAd: id = " + adId + " size = " + sizeName);
-    if (const auto it = _ads.find(adId); it != _ads.end()) return std::dynamic_pointer_cast<IBannerAd>(it->second);
+    if (const auto it = _ads.find(adId); it != _ads.end()) return std::dynamic_pointer_cast<IBannerAd>(it->second.ad);
     if (!Utils::ToBool(_bridge->Call(_tags.createBanner, BridgeRecords::Write(CreateBannerAdRequest{adId, sizeCode}))))
         return nullptr;
     const auto [width, height] = GetBannerAdSize(sizeCode);
     auto inner = std::make_shared<DefaultBannerAd>(prefix, *_bridge, std::move(destroyer), _logger, _network, adId,
                                                    glm::vec2(static_cast<float>(width), static_cast<float>(height)));
     auto ad = std::make_shared<GuardedBannerAd>(inner);
-    _ads[adId] = ad;
+    _ads[adId] = Entry{ad, [inner] { inner->Detach(); }};
     return ad;
 }
 
 std::shared_ptr<IFullScreenAd> NetworkBridge::CreateFullScreenAd(
     const std::string& createTag, const std::string& adId,
-    const std::function<std::shared_ptr<IFullScreenAd>()>& creator)
+    const std::function<std::shared_ptr<DefaultFullScreenAd>()>& creator, bool appOpen)
 {
     _logger->Debug(_tags.name + ": CreateFullScreenAd: id = " + adId);
-    if (const auto it = _ads.find(adId); it != _ads.end()) return std::dynamic_pointer_cast<IFullScreenAd>(it->second);
+    if (const auto it = _ads.find(adId); it != _ads.end())
+        return std::dynamic_pointer_cast<IFullScreenAd>(it->second.ad);
     if (!Utils::ToBool(_bridge->Call(createTag, adId))) return nullptr;
-    auto ad = creator();
-    _ads[adId] = ad;
+    auto inner = creator();
+    auto ad = std::make_shared<GuardedFullScreenAd>(inner, appOpen);
+    _ads[adId] = Entry{ad, [inner] { inner->Detach(); }};
     return ad;
 }
 
@@ -57,7 +60,10 @@ bool NetworkBridge::DestroyAd(const std::string& adId, const char* operation)
     const auto it = _ads.find(adId);
     if (it == _ads.end()) return false;
     if (!Utils::ToBool(_bridge->Call(_tags.destroyAd, adId))) return false;
-    _ads.erase(adId);
+    // Whoever still holds the old ad holds an inert one: its unit is gone, and a new ad of the
+    // same id must be able to take the unit's report tags.
+    it->second.detach();
+    _ads.erase(it);
     return true;
 }
 

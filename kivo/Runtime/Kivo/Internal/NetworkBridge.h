@@ -20,6 +20,8 @@
 namespace Kivo::Internal
 {
 
+class DefaultFullScreenAd;
+
 struct NetworkTags
 {
     std::string name;          // log prefix: "AdMob"
@@ -43,8 +45,10 @@ public:
     // Cached or new; null when the native side could not make it. destroyer is handed to the ad.
     std::shared_ptr<IBannerAd> CreateBannerAd(const std::string& adId, int sizeCode, const char* sizeName,
                                               const std::string& prefix, std::function<void()> destroyer);
-    std::shared_ptr<IFullScreenAd> CreateFullScreenAd(const std::string& createTag, const std::string& adId,
-                                                      const std::function<std::shared_ptr<IFullScreenAd>()>& creator);
+    // creator makes the bridge-backed ad; the network bridge wraps it in its guard.
+    std::shared_ptr<IFullScreenAd> CreateFullScreenAd(
+        const std::string& createTag, const std::string& adId,
+        const std::function<std::shared_ptr<DefaultFullScreenAd>()>& creator, bool appOpen = false);
     bool DestroyAd(const std::string& adId, const char* operation = "DestroyAd");
 
     static AdResult AlwaysCompleted(const std::string& payload);
@@ -56,7 +60,12 @@ private:
     std::string _network;
     NetworkTags _tags;
     std::shared_ptr<AsyncHelper<AdResult>> _displayer;
-    std::map<std::string, std::shared_ptr<IAd>> _ads;
+    struct Entry
+    {
+        std::shared_ptr<IAd> ad;        // what was handed out (the guard)
+        std::function<void()> detach;   // takes the bridge-backed ad's handlers off the bridge
+    };
+    std::map<std::string, Entry> _ads;
 };
 
 } // namespace Kivo::Internal
