@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/World/GameWorld.h"
 #include "platform/stage/DataDir.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Log.h"
@@ -56,6 +57,7 @@ void GameApp::RegisterScenes()
         return [this, name](Stage::Scene& scene) {
             // Each scene has its start-up object; only the first one initialises the registry.
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
+            if (name == GameScene) scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
             for (auto& content : SceneContent()[name]) content(*this);
         };
     };
