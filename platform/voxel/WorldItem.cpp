@@ -69,6 +69,8 @@ void WorldItem::Update()
         if (d2 < 25.0f && definition != nullptr) SetAttracted(_items->Player().CanAddItem(*definition));
         return;
     }
+    // Within reach but the bags are full: it waits where it is.
+    if (!_items->Player().CanAddItem(*definition)) return;
     Collect();
 }
 
@@ -76,8 +78,15 @@ void WorldItem::Collect()
 {
     if (definition == nullptr) return;
     VoxelPlayer& player = _items->Player();
-    player.PickUpItem(*definition, quantity);
+    const float left = player.PickUpItem(*definition, quantity);
     player.RefreshInventoryDisplay();
+    if (left > 0.0f)
+    {
+        // The bags took only part: what they could not take stays in the world rather than vanish.
+        quantity = left;
+        SetAttracted(false);
+        return;
+    }
     if (WorldSounds* sounds = _items->Sounds()) sounds->Play(GetHost(), sounds->pickup, GetTransform().Position());
     if (!persistent && !destroyable)
         GetGameObject().SetActive(false);

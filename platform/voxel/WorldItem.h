@@ -9,7 +9,8 @@
 //    attracted item moves by d x 0.25; in its first second nothing more happens; farther than
 //    0.9 it is attracted, within 5, exactly while the player's bags can take it; closer than 0.9
 //    the player picks it up, the inventory display is refreshed and the object is destroyed (an
-//    item neither persistent nor destroyable is only deactivated).
+//    item neither persistent nor destroyable is only deactivated). When the bags take only part of
+//    it, the rest stays lying here with the quantity left.
 // Its body waits without gravity until its chunk is in the world.
 #pragma once
 

@@ -73,6 +73,19 @@ TEST_F(Items, AFullBagLeavesTheItemWhereItLiesUntilItsLifeIsOver)
     EXPECT_FALSE(farRef);
 }
 
+TEST_F(Items, WhatTheBagsCannotTakeStaysInTheWorld)
+{
+    bags.capacity = 1;
+    bags.slots[0] = {stoneItem, 63.0f};
+    auto* item = Drop(Position() + glm::vec3(2.0f, 0.0f, 0.0f), *stoneItem, 3.0f);
+    Stage::WeakRef<Voxel::WorldItem> ref(item);
+    host.Advance(3.0);
+    EXPECT_FLOAT_EQ(bags.Count(*stoneItem), 64.0f);
+    ASSERT_TRUE(ref);
+    EXPECT_FLOAT_EQ(item->quantity, 2.0f);
+    EXPECT_FALSE(item->IsAttracted());
+}
+
 TEST_F(Items, AThrownVoxelLandsAsItsItem)
 {
     bags.capacity = 0; // so the item stays where it lands
