@@ -14,6 +14,12 @@ bool DayCounter::PassesDayStart(float clock, float advance)
 bool DayCounter::BeforeAdvance(float clock, float advance)
 {
     if (!PassesDayStart(clock, advance)) return false;
+    CountDay();
+    return true;
+}
+
+void DayCounter::CountDay()
+{
     using Engine::Manager::ServiceLocator;
     if (showDaySurvivedPopup) showDaySurvivedPopup();
     int day = 0;
@@ -23,7 +29,6 @@ bool DayCounter::BeforeAdvance(float clock, float advance)
         day = ++data->day;
     }
     if (trackPlay) trackPlay(day);
-    return true;
 }
 
 } // namespace World

@@ -23,6 +23,8 @@ public:
 
     // Called by the world clock before it advances; returns true when a day was counted.
     static bool BeforeAdvance(float clock, float advance);
+    // The three steps of a counted day (the clock found that it passes 05:00).
+    static void CountDay();
 
     // The popup and the analytics event, reached through the registry by the parts that own them.
     static inline std::function<void()> showDaySurvivedPopup;

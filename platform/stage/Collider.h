@@ -48,6 +48,7 @@ private:
     PhysicsWorld* _world = nullptr;
     mutable Rigidbody* _body = nullptr;
     mutable unsigned _bodyEpoch = ~0u;
+    std::size_t _slot = 0; // its place in the world's list
 };
 
 } // namespace Stage

@@ -62,7 +62,9 @@ void PhysicsWorld::Register(Collider* c)
 {
     if (c->_world == this) return;
     c->_world = this;
+    c->_slot = _colliders.size();
     _colliders.push_back(c);
+    _boundsCached = false;
     ++_epoch;
 }
 
@@ -70,6 +72,7 @@ void PhysicsWorld::Unregister(Collider* c)
 {
     c->_world = nullptr;
     _colliders.erase(std::remove(_colliders.begin(), _colliders.end(), c), _colliders.end());
+    Reindex();
     _ignored.erase(std::remove_if(_ignored.begin(), _ignored.end(),
                                   [c](const auto& p) { return p.first == c || p.second == c; }),
                    _ignored.end());
@@ -82,6 +85,17 @@ void PhysicsWorld::Unregister(Collider* c)
                                    [&](const TriggerPair& p) { return involves(p.a) || involves(p.b); }),
                     _triggers.end());
     ++_epoch;
+}
+
+void PhysicsWorld::Reindex()
+{
+    for (std::size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_slot = i;
+    _boundsCached = false;
+}
+
+const Bounds PhysicsWorld::BoundsOf(std::size_t slot) const
+{
+    return _boundsCached ? _stepBounds[slot] : _colliders[slot]->GetBounds();
 }
 
 void PhysicsWorld::Register(Rigidbody* b)
@@ -183,11 +197,14 @@ PhysicsWorld::MoveOutcome PhysicsWorld::MoveBox(const Mover& mover, Bounds& box,
     reach.Encapsulate(box.Moved(delta));
     reach = reach.Expanded(ContactSkin);
     std::vector<Collider*> near;
-    for (auto* c : _colliders)
-        if (Blocks(mover, *c) && c->GetBounds().Intersects(reach)) near.push_back(c);
     std::vector<Bounds> nearBounds;
-    nearBounds.reserve(near.size());
-    for (auto* c : near) nearBounds.push_back(c->GetBounds());
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
+    {
+        const Bounds b = BoundsOf(i);
+        if (!b.Intersects(reach) || !Blocks(mover, *_colliders[i])) continue;
+        near.push_back(_colliders[i]);
+        nearBounds.push_back(b);
+    }
 
     auto record = [&](Collider* other, const IStaticCollider* world, int axis, float sign) {
         result.blocker = other;
@@ -325,6 +342,8 @@ void PhysicsWorld::StepBody(Rigidbody& body, float dt)
         {
             t.SetPosition(body._moveTarget);
             body._hasMoveTarget = false;
+            if (_boundsCached)
+                for (auto* c : body.SolidColliders()) _stepBounds[c->_slot] = c->GetBounds();
         }
         body._pendingForce = body._pendingAccel = body._pendingTorque = glm::vec3(0.0f);
         return;
@@ -362,6 +381,8 @@ void PhysicsWorld::StepBody(Rigidbody& body, float dt)
             if ((outcome.blocked[a][0] && v[a] < 0) || (outcome.blocked[a][1] && v[a] > 0)) v[a] = 0.0f;
         body._grounded = outcome.blocked[1][0];
         t.SetPosition(t.Position() + outcome.moved);
+        if (_boundsCached)
+            for (auto* c : mover.own) _stepBounds[c->_slot] = _stepBounds[c->_slot].Moved(outcome.moved);
     }
     body.velocity = v;
 
@@ -380,9 +401,13 @@ void PhysicsWorld::Step(float dt)
     if (_stepping) return;
     _stepping = true;
     _stepContacts.clear();
+    _stepBounds.resize(_colliders.size());
+    for (std::size_t i = 0; i < _colliders.size(); ++i) _stepBounds[i] = _colliders[i]->GetBounds();
+    _boundsCached = true;
     for (auto* body : std::vector<Rigidbody*>(_bodies))
         if (std::find(_bodies.begin(), _bodies.end(), body) != _bodies.end() && body->IsActiveAndEnabled())
             StepBody(*body, dt);
+    _boundsCached = false; // contact handlers may move things
     ReportCollisions();
     ReportTriggers();
     _stepping = false;

@@ -134,6 +134,11 @@ private:
     std::vector<TriggerPair> _triggers; // trigger overlaps of the last step
     unsigned _epoch = 0;
     bool _stepping = false;
+    // The colliders' boxes during the moves of a step (a box is computed once per step, not per query).
+    std::vector<Bounds> _stepBounds;
+    bool _boundsCached = false;
+    const Bounds BoundsOf(std::size_t slot) const;
+    void Reindex();
 };
 
 } // namespace Stage

@@ -7,7 +7,7 @@
 
 namespace Voxel
 {
-class VoxelWorld;
+class World;
 }
 
 namespace Engine::Entities
@@ -16,7 +16,7 @@ namespace Engine::Entities
 class Entity : public Stage::Component
 {
 public:
-    Voxel::VoxelWorld* env = nullptr;
+    Voxel::World* env = nullptr;
 
     bool IsAlive() const { return _isAlive; }
 
@@ -28,7 +28,7 @@ public:
 
     // Hooks for the world layer: how an entity finds the voxel world and makes its
     // materials follow the voxel light. Set once by the game's world code.
-    static inline Voxel::VoxelWorld* (*findWorld)() = nullptr;
+    static inline Voxel::World* (*findWorld)() = nullptr;
     static inline void (*ensureLightEffect)(Stage::GameObject&) = nullptr;
 
 private:
