@@ -2,7 +2,7 @@
 // clock: a host, the native host with a profile, and the library started.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
