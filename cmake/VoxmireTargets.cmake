@@ -32,14 +32,27 @@ function(voxmire_library target)
 endfunction()
 
 # One test executable per layer, each file a unit, every gtest case a ctest test.
+# voxmire_tests(target lib... [LABELS label...] [SOURCES file...])
+# Without SOURCES, every *.cpp of the folder. One label per executable (default
+# "unit"); label "threads" puts the tests
+# in the ThreadSanitizer run.
 function(voxmire_tests target)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   voxmire_defaults(${target})
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels ${ARG_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}")
+    PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}" LABELS "${labels}")
 endfunction()
