@@ -13,6 +13,8 @@
 #include <thread>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -57,7 +59,7 @@ void StartArea(benchmark::State& state, int threads)
     for (auto _ : state)
     {
         WorkerThreads workers(threads);
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         double clock = 0.0;
@@ -77,7 +79,7 @@ void BM_StartArea_Inline(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         double clock = 0.0;
@@ -108,7 +110,7 @@ void Volume(benchmark::State& state, int threads)
     for (auto _ : state)
     {
         WorkerThreads workers(threads);
-        World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
         world.GenerateBox({-17, -7, -17}, {17, 2, 17});
         benchmark::DoNotOptimize(world.ChunkCount());
         state.counters["chunks"] = static_cast<double>(world.ChunkCount());

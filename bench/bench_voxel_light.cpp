@@ -11,6 +11,8 @@
 #include <map>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -69,7 +71,7 @@ BENCHMARK(BM_SeamAcrossBorders)->Unit(benchmark::kMicrosecond);
 
 void BM_TorchAtACornerPlacedAndRemoved(benchmark::State& state)
 {
-    World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+    Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
     world.SetVisibleDistance(3);
     const glm::vec3 start = Content().world.startPosition;
     world.Start(start);

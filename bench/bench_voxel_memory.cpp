@@ -9,6 +9,8 @@
 #include <malloc.h>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -29,7 +31,7 @@ void PerChunk(benchmark::State& state, const ChunkCoord& min, const ChunkCoord& 
 {
     for (auto _ : state)
     {
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
         // Grow the map first so its buckets are counted once for everything below.
         world.GenerateBox({0, 20, 0}, {0, 20, 0});
         const std::size_t before = HeapInUse();
@@ -58,7 +60,7 @@ void BM_StartAreaBytes(benchmark::State& state)
     for (auto _ : state)
     {
         const std::size_t before = HeapInUse();
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         for (double clock = 0.0; !world.IsInitialised(); clock += 1.0 / 60.0) world.Update(clock, Content().world.startPosition);

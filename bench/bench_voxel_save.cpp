@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -38,9 +40,9 @@ void Remove(const std::string& path)
 
 // A world with 1,000 played chunks: around the surface of a 32 x 32 chunk area (and the
 // layer below it), each with edits of play in it.
-std::unique_ptr<World> PlayedWorld(WorkerThreads& workers)
+std::unique_ptr<Voxel::World> PlayedWorld(WorkerThreads& workers)
 {
-    auto world = std::make_unique<World>(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+    auto world = std::make_unique<Voxel::World>(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
     world->GenerateBox({-16, -3, -16}, {15, 5, 15});
     const auto& defs = world->Definitions();
     const VoxelType planks = defs.TypeOf("oak_planks"), cobble = defs.TypeOf("cobblestone"), torch = defs.TypeOf("torch");
@@ -95,7 +97,7 @@ void BM_Load1000Chunks(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
         if (!world.LoadGame(path)) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(world.ChunkCount());
     }

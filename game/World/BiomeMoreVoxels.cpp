@@ -5,6 +5,9 @@
 
 using namespace Voxel;
 
+namespace World
+{
+
 namespace
 {
 // Fills slots from the running total of probabilities; the rest takes the main voxel.
@@ -68,3 +71,5 @@ VoxelType BiomeMoreVoxels::GetVoxelDirt(const SeededRandom& random, const glm::i
     const int slot = std::min(99, static_cast<int>(random.Value(p.x, p.y + 500, p.z) * 100.0));
     return allDirtVoxels[static_cast<std::size_t>(i)][static_cast<std::size_t>(slot)];
 }
+
+} // namespace World

@@ -10,6 +10,9 @@
 #include <array>
 #include <vector>
 
+namespace World
+{
+
 class BiomeMoreVoxels
 {
 public:
@@ -32,3 +35,5 @@ public:
     Table allTopVoxels{};
     std::vector<Table> allDirtVoxels;
 };
+
+} // namespace World

@@ -5,6 +5,9 @@
 
 using namespace Voxel;
 
+namespace World
+{
+
 namespace
 {
 // First entry whose running sum of probabilities exceeds v; the first entry when none does.
@@ -254,3 +257,5 @@ void TerrainGeneratorMoreVoxels::SpawnOre(ChunkBuild& build, const BiomeOre& ore
         if (++visited >= veinSize) break;
     }
 }
+
+} // namespace World

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace World
+{
+
 class TerrainGeneratorMoreVoxels : public Voxel::TerrainGenerator
 {
 public:
@@ -30,3 +33,5 @@ public:
 private:
     std::vector<BiomeMoreVoxels> _tables; // per biome index
 };
+
+} // namespace World
