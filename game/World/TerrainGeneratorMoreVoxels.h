@@ -32,6 +32,7 @@ public:
 
 private:
     std::vector<BiomeMoreVoxels> _tables; // per biome index
+    std::vector<std::uint8_t> _contentOf; // per voxel type
 };
 
 } // namespace World
