@@ -37,7 +37,11 @@ World::~World()
     _runner->WaitDue(std::numeric_limits<double>::infinity());
 }
 
-void World::SetVisibleDistance(int chunks) { _visibleDistance = std::clamp(chunks, 1, 32); }
+void World::SetVisibleDistance(int chunks)
+{
+    _visibleDistance = std::clamp(chunks, 1, 32);
+    _needScan = true;
+}
 
 std::size_t World::EmptyChunkCount() const
 {
@@ -76,6 +80,7 @@ void World::Start(const glm::vec3& position)
     _initialised = false;
     _startChunk = ChunkOfCell(WorldCell(position));
     _centre = _startChunk;
+    _needScan = true;
 }
 
 void World::Schedule(const ChunkCoord& coord, double due)
@@ -119,11 +124,15 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     if (!_started) return;
     _centre = ChunkOfCell(WorldCell(player));
 
-    // 2. Ask for what is missing, nearest first.
+    // 2. Ask for what is missing, nearest first. Only a move or a drop can make more missing:
+    // everything asked for before is on its way.
     const int r = _visibleDistance;
     const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
     std::vector<ChunkCoord> missing;
-    for (int dz = -r; dz <= r; ++dz)
+    const bool rescan = _needScan || _centre != _lastScanCentre;
+    _needScan = false;
+    _lastScanCentre = _centre;
+    for (int dz = -r; dz <= r && rescan; ++dz)
         for (int dx = -r; dx <= r; ++dx)
             for (int y = lo; y <= hi; ++y)
             {
@@ -154,6 +163,7 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     {
         const ChunkCoord c = _chunks.at(key).Coord();
         _chunks.erase(key);
+        _needScan = true;
         // What refers to the chunk by coordinates goes with it.
         for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
             it = ChunkOfCell(it->second.root) == c ? _treeIndexByRoot.erase(it) : std::next(it);
@@ -208,6 +218,8 @@ void World::SwapIn(ChunkResult result)
     if (_chunks.count(key)) return; // made meanwhile (an edit generated it at once)
     Chunk& chunk = _chunks.emplace(key, std::move(result.chunk)).first->second;
     const ChunkCoord coord = result.coord;
+    _highestLayer = std::max(_highestLayer, coord.y);
+    _lowestLayer = std::min(_lowestLayer, coord.y);
 
     for (const auto& tree : result.trees)
     {
@@ -257,11 +269,8 @@ const VoxelDefinition* World::GetVoxelDefinition(const glm::vec3& point) const
 float World::GetTerrainHeight(float x, float z, bool includeWater) const
 {
     const int wx = static_cast<int>(std::floor(x)), wz = static_cast<int>(std::floor(z));
-    const int lo = FloorDiv16(_content.world.minHeight) - 1;
-    int top = std::numeric_limits<int>::min();
-    for (const auto& [key, chunk] : _chunks)
-        if (chunk.Coord().x == FloorDiv16(wx) && chunk.Coord().z == FloorDiv16(wz)) top = std::max(top, chunk.Coord().y);
-    for (int cy = top; cy >= lo && top != std::numeric_limits<int>::min(); --cy)
+    const int lo = std::min(FloorDiv16(_content.world.minHeight) - 1, _lowestLayer);
+    for (int cy = _highestLayer; cy >= lo; --cy)
     {
         const Chunk* chunk = FindChunk({FloorDiv16(wx), cy, FloorDiv16(wz)});
         if (!chunk || !chunk->HasCells()) continue;
@@ -590,6 +599,8 @@ Chunk& World::InstallSavedChunk(Chunk chunk)
     _inFlight.erase(ChunkKey(coord));
     _chunks.erase(ChunkKey(coord));
     Chunk& placed = _chunks.emplace(ChunkKey(coord), std::move(chunk)).first->second;
+    _highestLayer = std::max(_highestLayer, coord.y);
+    _lowestLayer = std::min(_lowestLayer, coord.y);
     placed.SetModified(true);
     if (placed.HasCells()) ComputeSky(placed);
     _light.LightChunkAlone(placed);
