@@ -109,8 +109,9 @@ void Volume(benchmark::State& state, int threads)
     content.world.minHeight = -112;
     for (auto _ : state)
     {
-        WorkerThreads workers(threads);
-        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        // threads 0: everything inline on this one thread, swap-in and seams included.
+        std::unique_ptr<WorkerThreads> workers = threads > 0 ? std::make_unique<WorkerThreads>(threads) : nullptr;
+        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), workers.get());
         world.GenerateBox({-17, -7, -17}, {17, 2, 17});
         benchmark::DoNotOptimize(world.ChunkCount());
         state.counters["chunks"] = static_cast<double>(world.ChunkCount());
@@ -118,11 +119,13 @@ void Volume(benchmark::State& state, int threads)
     state.counters["chunks_per_s"] =
         benchmark::Counter(35.0 * 10.0 * 35.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+void BM_PeerVolume_Inline(benchmark::State& state) { Volume(state, 0); }
 void BM_PeerVolume_OneThread(benchmark::State& state) { Volume(state, 1); }
 void BM_PeerVolume_AllCores(benchmark::State& state)
 {
     Volume(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
+BENCHMARK(BM_PeerVolume_Inline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PeerVolume_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PeerVolume_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
