@@ -424,4 +424,128 @@ void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
     }
 }
 
+void LightEngine::UpdateCell(const glm::ivec3& cell, const FindChunk& find)
+{
+    RefreshEmission();
+    ChunkCoord cachedCoord{std::numeric_limits<int>::min()};
+    Chunk* cached = nullptr;
+    auto chunkOf = [&](const glm::ivec3& c) -> Chunk* {
+        const ChunkCoord k = ChunkOfCell(c);
+        if (k != cachedCoord)
+        {
+            cachedCoord = k;
+            cached = find(k);
+        }
+        return cached;
+    };
+    std::vector<Chunk*> touched;
+    auto get = [&](const glm::ivec3& c, bool sun, int& level, int& opacity) {
+        Chunk* k = chunkOf(c);
+        if (!k) return false;
+        const VoxelCell v = k->Get(IndexOfCell(c));
+        level = sun ? v.Sun() : v.Point();
+        opacity = std::min<int>(v.opacity, FullOpacity);
+        return true;
+    };
+    auto set = [&](const glm::ivec3& c, bool sun, int level) {
+        Chunk* k = chunkOf(c);
+        if (!k->HasCells()) touched.push_back(k);
+        VoxelCell& v = k->Cells()[IndexOfCell(c)];
+        v.light = sun ? PackLight(level, v.Point()) : PackLight(v.Sun(), level);
+    };
+    // Full sky above a cell of a top layer: the chunk above is not loaded and the column is open.
+    auto skyAbove = [&](const glm::ivec3& c) {
+        if (Mod16(c.y) != 15) return false;
+        Chunk* k = chunkOf(c);
+        if (!k || chunkOf(c + glm::ivec3(0, 1, 0))) return false;
+        return chunkOf(c)->IsSkyColumn(Mod16(c.x) + Mod16(c.z) * 16);
+    };
+    const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}}; // 5: down
+
+    for (const bool sun : {false, true})
+    {
+        std::vector<std::pair<glm::ivec3, int>> removed;
+        std::vector<glm::ivec3> add;
+        int level = 0, opacity = 0;
+        if (!get(cell, sun, level, opacity)) return;
+        // 1. Take away what the cell held and everything that came from it.
+        if (level > 0)
+        {
+            set(cell, sun, 0);
+            removed.push_back({cell, level});
+        }
+        for (std::size_t head = 0; head < removed.size(); ++head)
+        {
+            const auto [p, l] = removed[head];
+            for (int d = 0; d < 6; ++d)
+            {
+                const glm::ivec3 n = p + dirs[d];
+                int ln = 0, on = 0;
+                if (!get(n, sun, ln, on) || ln == 0) continue;
+                const bool derived = ln < l || (sun && d == 5 && l == MaxLight && ln == MaxLight);
+                if (derived)
+                {
+                    set(n, sun, 0);
+                    removed.push_back({n, ln});
+                }
+                else
+                    add.push_back(n);
+            }
+        }
+        // 2. What flows back: the cell's own light, its neighbours, the sky over top-layer cells.
+        if (!sun)
+        {
+            const VoxelType type = chunkOf(cell)->TypeAt(IndexOfCell(cell));
+            const int emit = type < _emission.size() ? _emission[type] : 0;
+            if (emit > 0)
+            {
+                set(cell, false, emit);
+                add.push_back(cell);
+            }
+        }
+        for (const auto& d : dirs)
+        {
+            int ln = 0, on = 0;
+            if (get(cell + d, sun, ln, on) && ln > 0) add.push_back(cell + d);
+        }
+        if (sun)
+        {
+            removed.push_back({cell, 0});
+            for (const auto& [p, l] : removed)
+            {
+                int lp = 0, op = 0;
+                if (skyAbove(p) && get(p, true, lp, op))
+                {
+                    const int s = op == 0 ? MaxLight : std::max(0, MaxLight - 1 - op);
+                    if (s > lp)
+                    {
+                        set(p, true, s);
+                        add.push_back(p);
+                    }
+                }
+            }
+        }
+        // 3. Spread.
+        for (std::size_t head = 0; head < add.size(); ++head)
+        {
+            const glm::ivec3 p = add[head];
+            int l = 0, op = 0;
+            if (!get(p, sun, l, op) || l <= 1) continue;
+            for (int d = 0; d < 6; ++d)
+            {
+                const glm::ivec3 n = p + dirs[d];
+                int ln = 0, on = 0;
+                if (!get(n, sun, ln, on)) continue;
+                const int cand = (sun && d == 5 && l == MaxLight && on == 0) ? MaxLight : l - 1 - on;
+                if (cand > ln)
+                {
+                    set(n, sun, cand);
+                    add.push_back(n);
+                }
+            }
+        }
+    }
+    for (Chunk* k : touched) k->CompactIfEmpty();
+}
+
 } // namespace Voxel

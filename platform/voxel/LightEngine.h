@@ -32,6 +32,10 @@ public:
     // Lets light cross the six faces between a chunk and its loaded neighbours, only ever
     // raising levels, within the chunk and those neighbours.
     void Seam(Chunk& chunk, const FindChunk& find);
+    // After one cell's type changed (the cell holds its new type and still its old light):
+    // takes away the light that came through or from the cell and lets the light around,
+    // and the cell's own, flow back in. Works across loaded chunks; missing ones stop light.
+    void UpdateCell(const glm::ivec3& cell, const FindChunk& find);
 
 private:
     void Prepare(int nx, int ny, int nz);

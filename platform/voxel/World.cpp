@@ -382,7 +382,7 @@ void World::AfterEdit(Chunk& chunk, int index)
     chunk.SetModified(true);
     chunk.AddChangedVoxel();
     ++_changedVoxels;
-    _dirtyLight.push_back(chunk.Coord());
+    _dirtyLight.push_back(CellOf(chunk.Coord(), index));
     onChunkChanged.Invoke(chunk.Coord());
     // A cell on a face changes how the neighbour across it looks.
     const glm::ivec3 l = LocalOf(index);
@@ -397,43 +397,14 @@ void World::AfterEdit(Chunk& chunk, int index)
 
 void World::FlushLight()
 {
-    if (_dirtyLight.empty()) return;
-    ChunkCoord min = _dirtyLight.front(), max = min;
-    for (const auto& c : _dirtyLight)
-    {
-        min = glm::min(min, c);
-        max = glm::max(max, c);
-    }
-    _dirtyLight.clear();
-    min -= ChunkCoord(1);
-    max += ChunkCoord(1);
     auto find = [this](const ChunkCoord& c) { return FindChunk(c); };
-    // Sky that opens or closes runs down the columns: follow it layer by layer below the box.
-    auto bottomSun = [&](int y) {
-        std::vector<std::uint8_t> s;
-        for (int cz = min.z; cz <= max.z; ++cz)
-            for (int cx = min.x; cx <= max.x; ++cx)
-            {
-                const Chunk* c = FindChunk({cx, y, cz});
-                for (int i = 0; i < 256; ++i) s.push_back(c ? static_cast<std::uint8_t>(c->Get(i).Sun()) : 0);
-            }
-        return s;
-    };
-    // Light that may be going away must not come back from below: take every layer the box
-    // lets sky through at its bottom into the box before relighting.
-    const int lowest = FloorDiv16(_content.world.minHeight) - 1;
-    auto anySun = [&](const std::vector<std::uint8_t>& row) {
-        return std::any_of(row.begin(), row.end(), [](std::uint8_t s) { return s > 0; });
-    };
-    while (min.y - 1 > lowest && anySun(bottomSun(min.y))) --min.y;
-    auto before = bottomSun(min.y);
-    _light.Relight(min, max, find);
-    for (int y = min.y; y > lowest; --y)
-    {
-        if (bottomSun(y) == before) break;
-        before = bottomSun(y - 1);
-        _light.Relight({min.x, y - 1, min.z}, {max.x, y - 1, max.z}, find);
-    }
+    for (const auto& cell : _dirtyLight) _light.UpdateCell(cell, find);
+    _dirtyLight.clear();
+}
+
+void World::RelightBox(const ChunkCoord& min, const ChunkCoord& max)
+{
+    _light.Relight(min, max, [this](const ChunkCoord& c) { return FindChunk(c); });
 }
 
 bool World::SetVoxel(const glm::ivec3& cell, VoxelType type)

@@ -106,6 +106,9 @@ public:
     bool DestroyVoxel(const glm::ivec3& cell);
     // Removes a voxel without events; with notifyTree, a log is reported to the tree registry.
     bool FastDestroy(const ChunkCoord& chunk, int voxelIndex, bool notifyTree);
+    // Recomputes the light of a box of loaded chunks from scratch (a repair; edits keep light
+    // up to date on their own).
+    void RelightBox(const ChunkCoord& min, const ChunkCoord& max);
     // Builds a tree model at a root cell now (saplings): a new tree index, its voxels registered.
     int PutTree(const glm::ivec3& root, int model);
     std::uint64_t ChangedVoxelCount() const { return _changedVoxels; }
@@ -193,7 +196,7 @@ private:
     int _lowestLayer = std::numeric_limits<int>::max() / 2;
     double _clockSeconds = 0.0;
 
-    std::vector<ChunkCoord> _dirtyLight;
+    std::vector<glm::ivec3> _dirtyLight; // edited cells, in edit order
     std::uint64_t _changedVoxels = 0;
     struct Damage
     {

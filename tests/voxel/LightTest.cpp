@@ -1,6 +1,10 @@
 #include "VoxelFixtures.h"
 
+#include "platform/stage/Random.h"
+
 #include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 using namespace Voxel;
 using namespace VoxelTest;
@@ -75,4 +79,54 @@ TEST_F(LightFixture, ShaftCarriesTheSkyThroughChunkLayersAndACapDarkensIt)
     ASSERT_TRUE(world->PlaceVoxel({8, 5, 8}, Type(*world, "stone")));
     EXPECT_EQ(Sun({8, 4, 8}), 0);
     EXPECT_EQ(Sun({8, -20, 8}), 0);
+}
+
+namespace
+{
+std::vector<std::uint8_t> LightOf(const World& world)
+{
+    std::vector<std::uint8_t> out;
+    for (int cy = -2; cy <= 1; ++cy)
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx)
+                if (const Chunk* c = world.FindChunk({cx, cy, cz}))
+                    for (int i = 0; i < ChunkVoxels; ++i) out.push_back(c->Get(i).light);
+    return out;
+}
+} // namespace
+
+// Edits keep light up to date cell by cell; relighting the whole loaded world from scratch
+// afterwards must find nothing to change.
+TEST(LightEdits, EveryEditLeavesTheLightARelightWouldGive)
+{
+    auto world = FlatWorldInstance(1);
+    world->Start({8.0f, 5.0f, 8.0f});
+    world->Update(0.0, {8.0f, 5.0f, 8.0f});
+    world->Update(0.0, {8.0f, 5.0f, 8.0f});
+    ASSERT_TRUE(world->IsInitialised());
+    const auto fresh = LightOf(*world);
+    world->RelightBox({-1, -2, -1}, {1, 1, 1});
+    ASSERT_EQ(LightOf(*world), fresh);
+
+    const VoxelType kinds[] = {AirVoxel, AirVoxel, AirVoxel, Type(*world, "stone"), Type(*world, "glass"),
+                               Type(*world, "torch"), Type(*world, "oak_leaves"), Type(*world, "water")};
+    Stage::Random random(99);
+    for (int step = 0; step < 400; ++step)
+    {
+        // Near the surface and across the borders of the centre column, inside loaded chunks.
+        glm::ivec3 cell{random.Range(-3, 19), random.Range(-14, 12), random.Range(0, 16)};
+        if (step % 2) std::swap(cell.x, cell.z);
+        world->SetVoxel(cell, kinds[random.Range(0, 8)]);
+        if (step % 50 == 49)
+        {
+            const auto incremental = LightOf(*world);
+            world->RelightBox({-1, -2, -1}, {1, 1, 1});
+            const auto exact = LightOf(*world);
+            ASSERT_EQ(world->ChunkCount(), 20u);
+            const auto at = std::mismatch(exact.begin(), exact.end(), incremental.begin());
+            ASSERT_TRUE(at.first == exact.end())
+                << "after " << step + 1 << " edits, light " << int(*at.second) << " where a relight gives "
+                << int(*at.first) << " (entry " << (at.first - exact.begin()) << ")";
+        }
+    }
 }
