@@ -1,5 +1,6 @@
 #include "platform/render/ChunkMesher.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Render
@@ -52,12 +53,16 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
     const float ox = static_cast<float>(s.coord.x * N), oy = static_cast<float>(s.coord.y * N),
                 oz = static_cast<float>(s.coord.z * N);
     const auto& looks = _looks.looks;
-    const auto lookOf = [&](std::uint16_t t) -> const VoxelLook& { return _looks.Get(t); };
     const std::uint16_t* types = s.Types();
-    const auto occludes = [&](int x, int y, int z) {
-        const std::uint16_t t = types[ChunkSnapshot::Index(x, y, z)];
-        return t < looks.size() && looks[t].shape == VoxelShape::Solid;
-    };
+    // Per-call tables: each type's shape, and which snapshot cells hide their neighbours' faces.
+    std::array<VoxelShape, 1024> shapeOf{};
+    const std::size_t known = std::min<std::size_t>(looks.size(), shapeOf.size());
+    for (std::size_t i = 0; i < known; ++i) shapeOf[i] = looks[i].shape;
+    const auto shape = [&](std::uint16_t t) { return t < known ? shapeOf[t] : VoxelShape::None; };
+    std::array<std::uint8_t, ChunkSnapshot::Cells> solid;
+    for (int i = 0; i < ChunkSnapshot::Cells; ++i) solid[static_cast<std::size_t>(i)] = shape(types[i]) == VoxelShape::Solid;
+    const auto occludes = [&](int x, int y, int z) { return solid[static_cast<std::size_t>(ChunkSnapshot::Index(x, y, z))] != 0; };
+    out.opaque.reserve(2048);
     const float tilesPerRow = static_cast<float>(_looks.tilesPerRow > 0 ? _looks.tilesPerRow : 16);
     const auto tileUv = [&](std::uint16_t tile, float lu, float lv, float& u, float& v) {
         const int row = static_cast<int>(tile) / static_cast<int>(tilesPerRow);
@@ -65,13 +70,20 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
         u = static_cast<float>(col) + lu;
         v = static_cast<float>(row) + lv;
     };
+    constexpr int SY = ChunkSnapshot::Span * ChunkSnapshot::Span, SZ = ChunkSnapshot::Span;
 
     for (int y = 0; y < N; ++y)
         for (int z = 0; z < N; ++z)
             for (int x = 0; x < N; ++x)
             {
-                const std::uint16_t type = types[ChunkSnapshot::Index(x, y, z)];
-                if (type == 0 || type >= looks.size()) continue;
+                const int here = ChunkSnapshot::Index(x, y, z);
+                const std::uint16_t type = types[here];
+                if (type == 0 || type >= known) continue;
+                if (solid[static_cast<std::size_t>(here)] && solid[static_cast<std::size_t>(here + 1)] &&
+                    solid[static_cast<std::size_t>(here - 1)] && solid[static_cast<std::size_t>(here + SY)] &&
+                    solid[static_cast<std::size_t>(here - SY)] && solid[static_cast<std::size_t>(here + SZ)] &&
+                    solid[static_cast<std::size_t>(here - SZ)])
+                    continue; // buried
                 const VoxelLook& look = looks[type];
                 if (look.shape == VoxelShape::None) continue;
 
@@ -109,11 +121,11 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                     const FaceDef& fd = Faces[f];
                     int n[3] = {x, y, z};
                     n[fd.axis] += fd.sign;
-                    const std::uint16_t nt = types[ChunkSnapshot::Index(n[0], n[1], n[2])];
-                    const VoxelLook& nl = lookOf(nt);
-                    if (nl.Occludes()) continue;
+                    const int ni = ChunkSnapshot::Index(n[0], n[1], n[2]);
+                    if (solid[static_cast<std::size_t>(ni)]) continue;
+                    const std::uint16_t nt = types[ni];
                     if ((look.shape == VoxelShape::Water || look.shape == VoxelShape::Glass) && nt == type) continue;
-                    if (look.shape == VoxelShape::Water && f == 3 && nl.shape != VoxelShape::None) continue;
+                    if (look.shape == VoxelShape::Water && f == 3 && shape(nt) != VoxelShape::None) continue;
 
                     const std::uint16_t tile = fd.axis == 1 ? (fd.sign > 0 ? look.top : look.bottom) : look.side;
                     const int ta = fd.axis == 0 ? 1 : 0; // the two tangent axes
