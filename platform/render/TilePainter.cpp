@@ -374,6 +374,7 @@ bool TilePainter::Paint(const std::string& name, Bitmap& b)
     }
     if (is("torch")) { Torch(b); return true; }
     if (is("grass")) { TallGrass(b, d); return true; }
+    if (is("white")) { b = Bitmap(16, 16, Rgba::Hex(0xFFFFFF)); return true; }
     if (is("noise")) { Noise(b, d, Shades({0xF0F0F0, 0xE4E4E4, 0xFAFAFA, 0xD8D8D8})); return true; }
     if (name.rfind("wheat_", 0) == 0 && name.size() == 7 && name[6] >= '0' && name[6] <= '7')
     {
