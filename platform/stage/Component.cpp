@@ -121,7 +121,8 @@ namespace detail
 {
 void WaitRoutine(std::coroutine_handle<Routine::promise_type> h, int kind, double seconds)
 {
-    auto& control = h.promise().control;
+    auto control = h.promise().control.lock();
+    if (!control) return;
     Host* host = control->host ? control->host : Host::Current();
     if (host == nullptr)
     {

@@ -99,11 +99,12 @@ Host::Host(HostOptions options) : _options(options), _random(options.seed)
 
 Host::~Host()
 {
-    // Workers may still post; stop them before anything they could reach goes away.
-    _clock->Shutdown();
-    _workers.reset();
+    // Scene objects go first: they may wait for their own jobs on the workers.
+    // Then the workers stop, before anything else they could reach goes away.
     _tweens->Clear();
     _scenes->UnloadAll();
+    _clock->Shutdown();
+    _workers.reset();
     _scenes.reset();
     {
         std::lock_guard lock(g_currentMutex);

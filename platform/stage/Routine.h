@@ -33,17 +33,20 @@ class Routine
 public:
     struct promise_type
     {
-        std::shared_ptr<detail::RoutineControl> control = std::make_shared<detail::RoutineControl>();
+        // The control block owns the frame (it destroys it); the frame only watches it.
+        std::weak_ptr<detail::RoutineControl> control;
 
         Routine get_return_object()
         {
-            control->handle = std::coroutine_handle<promise_type>::from_promise(*this);
-            return Routine(control);
+            auto owned = std::make_shared<detail::RoutineControl>();
+            owned->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+            control = owned;
+            return Routine(owned);
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept
         {
-            control->done = true;
+            if (auto c = control.lock()) c->done = true;
             return {};
         }
         void return_void() {}

@@ -3,6 +3,7 @@
 #include "platform/stage/Clock.h"
 #include "platform/stage/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -54,8 +55,13 @@ void WorkerPool::WaitDue(double t)
     // Notifying under the lock closes the window between a worker's look at
     // the clock and its wait.
     std::unique_lock lock(_mutex);
+    // Jobs due by t may run now even if the clock has not reached them yet:
+    // whoever waits for them needs them done.
+    const double previous = _horizon;
+    if (t > _horizon) _horizon = t;
     _wake.notify_all();
     _done.wait(lock, [&] { return !HasDueWork(t); });
+    _horizon = previous;
 }
 
 void WorkerPool::WaitIdle()
@@ -76,7 +82,7 @@ void WorkerPool::WorkerLoop()
             _wake.wait(lock);
             continue;
         }
-        const double now = _clock.Now();
+        const double now = std::max(_clock.Now(), _horizon);
         auto first = _queue.begin();
         const double due = first->first.first;
         if (due > now)

@@ -34,7 +34,8 @@ public:
     void Run(std::function<void()> job);
 
     // Blocks until every job due at or before t has finished (including jobs
-    // those jobs queued that are also due by t).
+    // those jobs queued that are also due by t); such jobs may run before the
+    // clock reaches their time.
     void WaitDue(double t);
     // Blocks until no job is queued or running.
     void WaitIdle();
@@ -59,6 +60,7 @@ private:
     std::multimap<std::pair<double, std::uint64_t>, std::function<void()>> _queue;
     std::multiset<double> _running;
     std::uint64_t _order = 0;
+    double _horizon = -1e300; // the latest due time someone is waiting for
     bool _stop = false;
     std::vector<std::thread> _threads;
 };

@@ -17,12 +17,12 @@ namespace
 {
 struct Field
 {
+    std::vector<std::string> ended; // outlives the host, whose teardown ends the edit
     Host host;
     EventSystem events{host};
     InputField* field = nullptr;
     Text* label = nullptr;
     Text* hint = nullptr;
-    std::vector<std::string> ended;
 
     Field()
     {

@@ -1,0 +1,91 @@
+// The registry of game-wide services, keyed by the exact type a service was
+// added under. Managers created by Initialize are owned here for the whole
+// process; objects that register themselves (the player's health, the block
+// controller, popups) stay owned by their scene and remove themselves.
+// Main thread only; no locks.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::Manager
+{
+
+class ServiceNotAvailable : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail
+{
+// The unqualified name of a type ("ManagerData").
+template <class T> std::string_view TypeName()
+{
+    std::string_view f = __PRETTY_FUNCTION__;
+    const auto start = f.find("T = ") + 4;
+    auto end = f.find_first_of(";]", start);
+    std::string_view full = f.substr(start, end - start);
+    const auto colons = full.rfind("::");
+    return colons == std::string_view::npos ? full : full.substr(colons + 2);
+}
+} // namespace detail
+
+class ServiceLocator
+{
+public:
+    // Builds and registers the managers in their fixed order, once per process.
+    static void Initialize();
+    static bool Initialized() { return _initialized; }
+
+    template <class T> static T* AddService(T* service)
+    {
+        auto& services = Services();
+        const std::type_index key(typeid(T));
+        if (services.count(key) != 0)
+        {
+            WarnAlreadyAdded();
+            return service;
+        }
+        services.emplace(key, static_cast<void*>(service));
+        return service;
+    }
+
+    template <class T> static T* GetService()
+    {
+        auto& services = Services();
+        auto it = services.find(std::type_index(typeid(T)));
+        if (it == services.end())
+            throw ServiceNotAvailable("Service " + std::string(detail::TypeName<T>()) + " not available " +
+                                      "no entry for type " + std::string(detail::TypeName<T>()));
+        return static_cast<T*>(it->second);
+    }
+
+    template <class T> static void RemoveService(T* service)
+    {
+        auto& services = Services();
+        auto it = services.find(std::type_index(typeid(T)));
+        if (it != services.end() && it->second == static_cast<void*>(service)) services.erase(it);
+    }
+
+    template <class T> static bool ServiceAvailable() { return Services().count(std::type_index(typeid(T))) != 0; }
+
+    // Forgets every registration and destroys the managers it owns, so that a
+    // test or a restarted runner starts from a fresh process state.
+    static void Reset();
+
+private:
+    template <class T> static T* CreateManager();
+    static std::unordered_map<std::type_index, void*>& Services();
+    static std::vector<std::shared_ptr<void>>& Owned();
+    static void WarnAlreadyAdded();
+
+    static inline bool _initialized = false;
+};
+
+} // namespace Engine::Manager

@@ -1,0 +1,139 @@
+#include "game/Voxmire/GameApp.h"
+
+#include "game/Engine/Manager/ManagerInitialize.h"
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Managers/ManagerData.h"
+#include "game/Managers/GameStateHooks.h"
+#include "game/World/GameWorld.h"
+#include "platform/stage/DataDir.h"
+#include "platform/stage/GameObject.h"
+#include "platform/stage/Log.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/SceneManager.h"
+#include "platform/stage/StoredSettings.h"
+
+#include <map>
+
+namespace Voxmire
+{
+using Engine::Manager::ServiceLocator;
+
+namespace
+{
+std::map<std::string, std::vector<std::function<void(GameApp&)>>>& SceneContent()
+{
+    static std::map<std::string, std::vector<std::function<void(GameApp&)>>> content;
+    return content;
+}
+} // namespace
+
+void GameApp::AddSceneContent(const std::string& scene, std::function<void(GameApp&)> build)
+{
+    SceneContent()[scene].push_back(std::move(build));
+}
+
+GameApp::GameApp(GameOptions options) : _options(std::move(options))
+{
+    // A fresh process: an empty registry, the stored settings of the data folder.
+    ServiceLocator::Reset();
+    Stage::StoredSettings::Reset();
+    if (!_options.dataDir.empty()) Stage::DataDir::SetOverride(_options.dataDir);
+    _host = std::make_unique<Stage::Host>(Stage::HostOptions{.manualClock = _options.manualClock,
+                                                             .workers = _options.workers});
+    RegisterScenes();
+    LoadScene(HomeScene);
+}
+
+GameApp::~GameApp()
+{
+    _host.reset();
+    ServiceLocator::Reset();
+    Stage::StoredSettings::Reset();
+}
+
+void GameApp::RegisterScenes()
+{
+    auto build = [this](const std::string& name) {
+        return [this, name](Stage::Scene& scene) {
+            // Each scene has its start-up object; only the first one initialises the registry.
+            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
+            if (name == GameScene) scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+            for (auto& content : SceneContent()[name]) content(*this);
+        };
+    };
+    _host->Scenes().RegisterBuilder(HomeScene, build(HomeScene), 1);
+    _host->Scenes().RegisterBuilder(GameScene, build(GameScene), 4);
+}
+
+void GameApp::LoadScene(const std::string& name) { _host->Scenes().LoadScene(name); }
+
+void GameApp::NewGame(std::uint64_t seed)
+{
+    _seed = seed;
+    auto* data = ServiceLocator::GetService<Managers::ManagerData>();
+    data->PrepareForNewGame();
+    Managers::PrepareBagsForNewGame();
+    Managers::worldSeed = seed;
+    LoadScene(GameScene);
+    _inGame = true;
+    Managers::WaitForWorld(*_host);
+}
+
+void GameApp::Continue()
+{
+    auto* data = ServiceLocator::GetService<Managers::ManagerData>();
+    data->continueGame = true;
+    LoadScene(GameScene);
+    _inGame = true;
+    Managers::WaitForWorld(*_host);
+}
+
+bool GameApp::InGame() const { return _inGame; }
+
+void GameApp::Pause(bool paused) { _host->ApplicationPause(paused); }
+void GameApp::Focus(bool focused) { _host->ApplicationFocus(focused); }
+void GameApp::Quit() { _host->ApplicationQuit(); }
+
+void GameApp::SaveAll()
+{
+    Pause(true);
+    Focus(false);
+}
+
+void GameApp::Advance(double seconds, int fps) { _host->Advance(seconds, fps); }
+
+Stage::Json GameApp::State() const
+{
+    Stage::Json state;
+    Stage::Json data = Stage::Json::object();
+    if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+    {
+        const auto* d = ServiceLocator::GetService<Managers::ManagerData>();
+        data["coin"] = d->coin;
+        data["day"] = d->day;
+        data["timeOfDay"] = d->timeOfDay;
+        data["health"] = d->health;
+        data["hunger"] = d->hunger;
+        data["session"] = d->session;
+        data["globalId"] = d->globalId;
+        data["isRated"] = d->isRated;
+        data["adInterstitialComplete"] = d->adInterstitialComplete;
+        data["adRewardedComplete"] = d->adRewardedComplete;
+        data["homePosition"] = {d->homePosition.x, d->homePosition.y, d->homePosition.z};
+        data["dayTransitionDuration"] = d->dayTransitionDuration;
+        data["nightTransitionDuration"] = d->nightTransitionDuration;
+        data["continueGame"] = d->continueGame;
+        data["playing"] = d->playing;
+        data["popupCount"] = d->popupCount;
+    }
+    state["data"] = data;
+    state["scene"] = _host->Scenes().ActiveScene().Name();
+    state["time"] = {{"frame", _host->GetTime().frameCount},
+                     {"real", _host->GetTime().unscaledTime},
+                     {"game", _host->GetTime().time},
+                     {"timeScale", _host->GetTime().timeScale}};
+    Managers::AddToState(state);
+    return state;
+}
+
+} // namespace Voxmire

@@ -1,0 +1,75 @@
+// The game as one object: the host with its scenes ("Home", "SampleScene"),
+// the start-up object, and the operations of the home screen and of the
+// phone's application hooks. The headless runner and the desktop client both
+// drive the game through it. Destroying it without Save() is what a killed
+// process does: nothing that was not flushed survives.
+#pragma once
+
+#include "platform/stage/Host.h"
+#include "platform/stage/Json.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Voxmire
+{
+
+struct GameOptions
+{
+    std::filesystem::path dataDir; // empty: the user's data folder
+    bool manualClock = true;
+    unsigned workers = 0;
+};
+
+class GameApp
+{
+public:
+    static constexpr const char* HomeScene = "Home";
+    static constexpr const char* GameScene = "SampleScene";
+
+    explicit GameApp(GameOptions options = {});
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    Stage::Host& Host() { return *_host; }
+
+    // The home screen's new game: player data and bags prepared, then the game scene.
+    void NewGame(std::uint64_t seed);
+    // The home screen's continue: the game scene from what was stored.
+    void Continue();
+    bool InGame() const;
+    std::uint64_t Seed() const { return _seed; }
+
+    // The phone's application hooks.
+    void Pause(bool paused);
+    void Focus(bool focused);
+    void Quit();
+    // Going to the background: pause, then focus lost.
+    void SaveAll();
+
+    // Steps real time on the manual clock at fps frames per second.
+    void Advance(double seconds, int fps = 60);
+
+    // A snapshot of the game for the runner and tests.
+    Stage::Json State() const;
+
+    // Scene contents added by the parts of the game as they land (the world, the
+    // player, the screens): each runs when its scene is built.
+    static void AddSceneContent(const std::string& scene, std::function<void(GameApp&)> build);
+
+private:
+    void RegisterScenes();
+    void LoadScene(const std::string& name);
+
+    GameOptions _options;
+    std::unique_ptr<Stage::Host> _host;
+    std::uint64_t _seed = 0;
+    bool _inGame = false;
+};
+
+} // namespace Voxmire

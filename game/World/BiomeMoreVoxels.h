@@ -1,0 +1,34 @@
+// The game's tables for one biome: 100 surface slots and, for every altitude
+// from -500 to 499, 100 underground slots, filled by the biome's weighted
+// lists so that a seeded value picks a voxel with one array read.
+#pragma once
+
+#include "platform/voxel/BiomeDefinition.h"
+#include "platform/voxel/SeededRandom.h"
+#include "platform/voxel/WorldContent.h"
+
+#include <array>
+#include <vector>
+
+class BiomeMoreVoxels
+{
+public:
+    using Table = std::array<Voxel::VoxelType, 100>;
+    static constexpr int minimumAltitude = -500;
+    static constexpr int maximumAltitude = 500;
+
+    // Builds both tables; with a world, a missing main voxel becomes the world's default voxel.
+    void InitMoreVoxels(const Voxel::BiomeDefinition& biome, const Voxel::WorldContent* world);
+
+    Voxel::VoxelType GetVoxelTop(const Voxel::SeededRandom& random, const glm::ivec3& position) const;
+    Voxel::VoxelType GetVoxelDirt(const Voxel::SeededRandom& random, const glm::ivec3& position) const;
+
+    static void DistributeSurfaceVoxels(Voxel::VoxelType main, const std::vector<Voxel::BiomeSurfaceVoxel>& additional,
+                                        Table& table);
+    static void DistributeUndergroundVoxels(Voxel::VoxelType main,
+                                            const std::vector<Voxel::BiomeUndergroundVoxel>& additional,
+                                            std::vector<Table>& tables);
+
+    Table allTopVoxels{};
+    std::vector<Table> allDirtVoxels;
+};

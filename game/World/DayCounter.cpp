@@ -1,0 +1,34 @@
+#include "game/World/DayCounter.h"
+
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Managers/ManagerData.h"
+
+namespace World
+{
+
+bool DayCounter::PassesDayStart(float clock, float advance)
+{
+    return clock <= DayStartHour && clock + advance > DayStartHour;
+}
+
+bool DayCounter::BeforeAdvance(float clock, float advance)
+{
+    if (!PassesDayStart(clock, advance)) return false;
+    CountDay();
+    return true;
+}
+
+void DayCounter::CountDay()
+{
+    using Engine::Manager::ServiceLocator;
+    if (showDaySurvivedPopup) showDaySurvivedPopup();
+    int day = 0;
+    if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+    {
+        auto* data = ServiceLocator::GetService<Managers::ManagerData>();
+        day = ++data->day;
+    }
+    if (trackPlay) trackPlay(day);
+}
+
+} // namespace World

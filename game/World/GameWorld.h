@@ -1,0 +1,60 @@
+// The voxel world of the game scene: builds the world with the game's terrain
+// painter and item catalogue, streams it around the player, runs its clock
+// with the day counter, and loads and writes its save. While it exists it is
+// registered as the world (Voxel::World), the item catalogue and the world's
+// time of day; the start-up object's focus-loss save goes through it.
+#pragma once
+
+#include "game/Managers/GameHooks.h"
+#include "platform/stage/Component.h"
+
+#include <filesystem>
+#include <glm/vec3.hpp>
+#include <memory>
+
+namespace Voxel
+{
+class World;
+class ItemCatalogue;
+class IJobRunner;
+} // namespace Voxel
+
+namespace World
+{
+
+class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
+{
+public:
+    GameWorld();
+    ~GameWorld() override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    Voxel::World& GetWorld() { return *_world; }
+    bool IsInitialised() const;
+    float CurrentTimeOfDay() const override;
+    // Writes the world save; false when it could not be written.
+    bool Save();
+
+    // Where the player stands, for streaming (the player sets it each frame; the spawn point before).
+    void SetFocus(const glm::vec3& position) { _focus = position; }
+    glm::vec3 Focus() const { return _focus; }
+    // The surface spawn point of a new world: the top of the column at the origin.
+    glm::vec3 SpawnPoint() const;
+
+    static std::filesystem::path SavePath();
+    static GameWorld* Instance() { return _instance; }
+
+private:
+    std::unique_ptr<Voxel::IJobRunner> _runner;
+    std::unique_ptr<Voxel::ItemCatalogue> _catalogue;
+    std::unique_ptr<Voxel::World> _world;
+    glm::vec3 _focus{0.0f};
+    bool _started = false;
+    static inline GameWorld* _instance = nullptr;
+};
+
+} // namespace World

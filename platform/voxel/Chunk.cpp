@@ -1,0 +1,45 @@
+#include "platform/voxel/Chunk.h"
+
+namespace Voxel
+{
+
+VoxelCell* Chunk::Cells()
+{
+    if (!_cells)
+    {
+        _cells = std::make_unique<ChunkCells>();
+        VoxelCell air;
+        air.light = _uniformLight;
+        _cells->cells.fill(air);
+        const bool sky = (_uniformLight >> 4) == MaxLight;
+        _cells->skyColumns.fill(sky ? ~0ull : 0ull);
+    }
+    return _cells->cells.data();
+}
+
+void Chunk::CompactIfEmpty()
+{
+    if (!_cells) return;
+    const auto& cells = _cells->cells;
+    const std::uint8_t light = cells[0].light;
+    for (const auto& c : cells)
+        if (c.type != AirVoxel || c.light != light || c.flags != 0) return;
+    _uniformLight = light;
+    _cells.reset();
+}
+
+bool Chunk::IsSkyColumn(int column) const
+{
+    if (!_cells) return (_uniformLight >> 4) == MaxLight;
+    return (_cells->skyColumns[static_cast<std::size_t>(column >> 6)] >> (column & 63)) & 1u;
+}
+
+void Chunk::SetSkyColumn(int column, bool open)
+{
+    Cells();
+    auto& word = _cells->skyColumns[static_cast<std::size_t>(column >> 6)];
+    const std::uint64_t bit = 1ull << (column & 63);
+    word = open ? (word | bit) : (word & ~bit);
+}
+
+} // namespace Voxel

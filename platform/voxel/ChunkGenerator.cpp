@@ -1,0 +1,151 @@
+#include "platform/voxel/ChunkGenerator.h"
+
+#include "platform/voxel/LightEngine.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace Voxel
+{
+
+struct ChunkGenerator::Scratch
+{
+    explicit Scratch(const WorldContent& content) : build(content), below(content), light(content.voxels) {}
+    std::uint64_t owner = 0;
+    ChunkBuild build;
+    ChunkBuild below;
+    LightEngine light;
+};
+
+namespace
+{
+std::atomic<std::uint64_t> g_nextGeneratorId{1};
+
+// Places the part of each requested tree that lies in the chunk. A tree voxel takes an
+// empty cell, a vegetation cell, or (a log) a leaf cell; whatever else is there stays.
+void PlaceTrees(ChunkBuild& build, const std::vector<TreeRequest>& requests, std::vector<PlacedTree>& placed,
+                bool shadeSky)
+{
+    const auto& content = *build.content;
+    const ChunkCoord coord = build.Coord();
+    const int top = ChunkOrigin(coord).y + 16;
+    for (const auto& request : requests)
+    {
+        if (request.model < 0 || request.model >= static_cast<int>(content.trees.size())) continue;
+        const auto& model = content.trees[static_cast<std::size_t>(request.model)];
+        PlacedTree tree{request.root, request.model, {}};
+        for (const auto& v : model.voxels)
+        {
+            const glm::ivec3 cell = request.root + v.offset;
+            const ChunkCoord at = ChunkOfCell(cell);
+            if (at.x != coord.x || at.z != coord.z) continue;
+            if (at.y != coord.y)
+            {
+                // A crown above the chunk keeps the sky off the column below it.
+                if (shadeSky && cell.y >= top) build.chunk.SetSkyColumn(Mod16(cell.x) + Mod16(cell.z) * 16, false);
+                continue;
+            }
+            const int index = IndexOfCell(cell);
+            const VoxelType existing = build.chunk.TypeAt(index);
+            const auto& here = content.voxels.Get(existing);
+            const auto& mine = content.voxels.Get(v.type);
+            if (existing == AirVoxel || here.isVegetation || (mine.isLog && here.isLeave))
+            {
+                build.SetVoxel(index, v.type);
+                tree.voxels.push_back(static_cast<std::uint16_t>(index));
+            }
+        }
+        if (!tree.voxels.empty()) placed.push_back(std::move(tree));
+    }
+}
+} // namespace
+
+ChunkGenerator::ChunkGenerator(const WorldContent& content, const TerrainGenerator& generator)
+    : _content(&content), _generator(&generator), _id(g_nextGeneratorId.fetch_add(1))
+{
+}
+
+ChunkGenerator::Scratch& ChunkGenerator::ThreadScratch() const
+{
+    thread_local std::unique_ptr<Scratch> scratch;
+    if (!scratch || scratch->owner != _id)
+    {
+        scratch = std::make_unique<Scratch>(*_content);
+        scratch->owner = _id;
+    }
+    return *scratch;
+}
+
+ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
+{
+    Scratch& s = ThreadScratch();
+    ChunkBuild& build = s.build;
+    const auto& world = _content->world;
+    build.Reset(coord);
+    build.requestsOnly = false;
+    _generator->FillColumns(build);
+    ChunkResult result;
+    result.coord = coord;
+    result.painted = _generator->PaintChunk(build);
+
+    // Columns whose surface lies in the chunk below may grow trees or vegetation into this one:
+    // paint that chunk too (requests only) to learn them.
+    const int b = ChunkOrigin(coord).y;
+    const int water = world.EffectiveWaterLevel();
+    std::vector<TreeRequest> fromBelow;
+    if (world.enableTrees || world.enableVegetation)
+    {
+        bool surfaceBelow = false;
+        for (const auto& col : build.heightChunkData)
+            if (col.groundLevel >= b - 16 && col.groundLevel < b && col.groundLevel >= water) surfaceBelow = true;
+        if (surfaceBelow)
+        {
+            ChunkBuild& below = s.below;
+            below.Reset(coord - ChunkCoord{0, 1, 0});
+            below.requestsOnly = true;
+            below.heightChunkData = build.heightChunkData;
+            _generator->PaintChunk(below);
+            for (const auto& v : below.vegetationAbove)
+            {
+                if (ChunkOfCell(v.cell) != coord) continue;
+                const int index = IndexOfCell(v.cell);
+                if (build.chunk.TypeAt(index) == AirVoxel) build.SetVoxel(index, v.type);
+            }
+            fromBelow = below.trees;
+        }
+    }
+
+    // Sky: a column is open when neither ground nor water reaches above the chunk.
+    bool allOpen = true, allClosed = true;
+    std::array<bool, 256> open{};
+    for (int c = 0; c < 256; ++c)
+    {
+        const auto& col = build.heightChunkData[static_cast<std::size_t>(c)];
+        open[static_cast<std::size_t>(c)] = std::max(col.groundLevel, water) < b + 16;
+        allOpen = allOpen && open[static_cast<std::size_t>(c)];
+        allClosed = allClosed && !open[static_cast<std::size_t>(c)];
+    }
+    if (build.chunk.HasCells() || !(allOpen || allClosed))
+        for (int c = 0; c < 256; ++c) build.chunk.SetSkyColumn(c, open[static_cast<std::size_t>(c)]);
+    else
+        build.chunk.SetUniformLight(PackLight(allOpen ? MaxLight : 0, 0));
+
+    if (world.enableTrees)
+    {
+        PlaceTrees(build, fromBelow, build.placedTrees, false);
+        PlaceTrees(build, build.trees, build.placedTrees, true);
+    }
+
+    if (build.chunk.HasCells()) s.light.LightChunkAlone(build.chunk);
+    build.chunk.CompactIfEmpty();
+    build.chunk.SetAboveSurface(build.aboveSurface);
+
+    result.chunk = std::move(build.chunk);
+    result.trees = std::move(build.placedTrees);
+    result.summons = std::move(build.summons);
+    build.placedTrees.clear();
+    build.summons.clear();
+    return result;
+}
+
+} // namespace Voxel

@@ -1,0 +1,31 @@
+// A voxel thrown out of the world as a free body. Once it lands (held from
+// below) it turns into the collectible item of its voxel type, where it
+// lies; a type that is no item simply disappears.
+#pragma once
+
+#include "platform/stage/Component.h"
+#include "platform/voxel/VoxelCell.h"
+
+#include <glm/vec4.hpp>
+
+namespace Voxel
+{
+
+class WorldItems;
+
+class FlyingVoxel : public Stage::Component
+{
+public:
+    VoxelType voxelType = AirVoxel;
+    glm::vec4 tint{1.0f};
+    float quantity = 1.0f;
+
+    void FixedUpdate() override;
+
+private:
+    friend class WorldItems;
+    WorldItems* _items = nullptr;
+    int _steps = 0;
+};
+
+} // namespace Voxel

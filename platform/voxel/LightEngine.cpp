@@ -1,0 +1,349 @@
+#include "platform/voxel/LightEngine.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Voxel
+{
+namespace
+{
+constexpr std::uint8_t Blocked = 255;
+}
+
+void LightEngine::Prepare(int nx, int ny, int nz)
+{
+    _px = nx * ChunkSize + 2;
+    _py = ny * ChunkSize + 2;
+    _pz = nz * ChunkSize + 2;
+    const auto n = static_cast<std::size_t>(_px) * static_cast<std::size_t>(_py) * static_cast<std::size_t>(_pz);
+    _opacity.assign(n, Blocked);
+    _sun.assign(n, 0);
+    _point.assign(n, 0);
+}
+
+void LightEngine::RefreshEmission()
+{
+    if (_emission.size() == _definitions->Count()) return;
+    _emission.resize(_definitions->Count());
+    for (std::size_t t = 0; t < _emission.size(); ++t)
+        _emission[t] = static_cast<std::uint8_t>(_definitions->Get(static_cast<VoxelType>(t)).lightEmitted);
+}
+
+void LightEngine::LightChunkAlone(Chunk& chunk)
+{
+    const ChunkCoord c = chunk.Coord();
+    Relight(c, c, [&](const ChunkCoord& at) -> Chunk* { return at == c ? &chunk : nullptr; });
+}
+
+void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const FindChunk& find)
+{
+    const int nx = max.x - min.x + 1, ny = max.y - min.y + 1, nz = max.z - min.z + 1;
+    Prepare(nx, ny, nz);
+    const int strideY = _px * _pz;
+    RefreshEmission();
+    const std::uint8_t* const emission = _emission.data();
+    const std::size_t emissionCount = _emission.size();
+    auto padded = [&](int x, int y, int z) { return static_cast<std::size_t>(x + z * _px + y * strideY); };
+
+    bool anyPoint = false;
+    // A box of one chunk with nothing loaded around it has a dark shell but for the sky.
+    bool alone = nx == 1 && ny == 1 && nz == 1;
+    if (alone)
+        for (int dy = -1; dy <= 1 && alone; ++dy)
+            for (int dz = -1; dz <= 1 && alone; ++dz)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy || dz) && find(min + ChunkCoord{dx, dy, dz}))
+                    {
+                        alone = false;
+                        break;
+                    }
+    // Inner cells from the chunks of the box; an all-air chunk is clear everywhere.
+    std::vector<Chunk*> boxChunks(static_cast<std::size_t>(nx * ny * nz), nullptr);
+    for (int cy = 0; cy < ny; ++cy)
+        for (int cz = 0; cz < nz; ++cz)
+            for (int cx = 0; cx < nx; ++cx)
+            {
+                Chunk* chunk = find(min + ChunkCoord{cx, cy, cz});
+                boxChunks[static_cast<std::size_t>(cx + cz * nx + cy * nx * nz)] = chunk;
+                if (!chunk) continue;
+                const VoxelCell* cells = chunk->CellsIfAny();
+                for (int y = 0; y < ChunkSize; ++y)
+                    for (int z = 0; z < ChunkSize; ++z)
+                    {
+                        const std::size_t row = padded(cx * 16 + 1, cy * 16 + y + 1, cz * 16 + z + 1);
+                        if (!cells)
+                        {
+                            std::fill_n(&_opacity[row], ChunkSize, 0);
+                            continue;
+                        }
+                        const VoxelCell* src = cells + VoxelIndexOf(0, y, z);
+                        std::uint8_t* const op = _opacity.data() + row;
+                        std::uint8_t* const pt = _point.data() + row;
+                        std::uint8_t bright = 0;
+                        for (int x = 0; x < ChunkSize; ++x)
+                        {
+                            const VoxelCell cell = src[x];
+                            op[x] = std::min<std::uint8_t>(cell.opacity, FullOpacity);
+                            const std::uint8_t e = cell.type < emissionCount ? emission[cell.type] : 0;
+                            pt[x] = e;
+                            bright |= e;
+                        }
+                        anyPoint |= bright > 1;
+                    }
+            }
+
+    // The shell: light of the loaded cells just outside the box, kept fixed.
+    ChunkCoord cachedCoord{std::numeric_limits<int>::min()};
+    const Chunk* cached = nullptr;
+    auto cachedFind = [&](const ChunkCoord& at) {
+        if (at != cachedCoord)
+        {
+            cachedCoord = at;
+            cached = find(at);
+        }
+        return cached;
+    };
+    auto outsideLight = [&](const glm::ivec3& cell) -> std::uint8_t {
+        const Chunk* chunk = cachedFind(ChunkOfCell(cell));
+        return chunk ? chunk->Get(IndexOfCell(cell)).light : 0;
+    };
+    const glm::ivec3 base = ChunkOrigin(min) - glm::ivec3(1);
+    auto shell = [&](int x, int y, int z) {
+        const std::uint8_t l = outsideLight(base + glm::ivec3{x, y, z});
+        const std::size_t i = padded(x, y, z);
+        _sun[i] = l >> 4;
+        _point[i] = l & 15;
+        anyPoint |= (l & 15) > 1;
+    };
+    for (int y = 1; y < _py - 1 && !alone; ++y)
+        for (int z = 1; z < _pz - 1; ++z)
+        {
+            shell(0, y, z);
+            shell(_px - 1, y, z);
+        }
+    for (int y = 1; y < _py - 1 && !alone; ++y)
+        for (int x = 1; x < _px - 1; ++x)
+        {
+            shell(x, y, 0);
+            shell(x, y, _pz - 1);
+        }
+    for (int z = 1; z < _pz - 1; ++z)
+        for (int x = 1; x < _px - 1; ++x)
+        {
+            if (!alone) shell(x, 0, z);
+            // Above the box: the chunk above when loaded, else the sky of the top chunk's columns.
+            const glm::ivec3 above = base + glm::ivec3{x, _py - 1, z};
+            const std::size_t i = padded(x, _py - 1, z);
+            if (const Chunk* up = alone ? nullptr : cachedFind(ChunkOfCell(above)))
+            {
+                const std::uint8_t l = up->Get(IndexOfCell(above)).light;
+                _sun[i] = l >> 4;
+                _point[i] = l & 15;
+                anyPoint |= (l & 15) > 1;
+            }
+            else
+            {
+                const Chunk* top = boxChunks[static_cast<std::size_t>((x - 1) / 16 + ((z - 1) / 16) * nx + (ny - 1) * nx * nz)];
+                const int column = ((x - 1) & 15) + ((z - 1) & 15) * 16;
+                _sun[i] = top && top->IsSkyColumn(column) ? MaxLight : 0;
+            }
+        }
+
+    // Sky columns straight down, then both kinds of light spread.
+    for (int z = 1; z < _pz - 1; ++z)
+        for (int x = 1; x < _px - 1; ++x)
+        {
+            int s = _sun[padded(x, _py - 1, z)];
+            for (int y = _py - 2; y >= 1 && s > 0; --y)
+            {
+                const std::size_t i = padded(x, y, z);
+                const int op = _opacity[i];
+                if (op == Blocked) break;
+                s = (s == MaxLight && op == 0) ? MaxLight : std::max(0, s - 1 - op);
+                _sun[i] = static_cast<std::uint8_t>(s);
+            }
+        }
+    Propagate(_sun, true);
+    if (anyPoint) Propagate(_point, false);
+
+    // Back into the chunks; an all-air chunk keeps no cells while its light is even.
+    for (int cy = 0; cy < ny; ++cy)
+        for (int cz = 0; cz < nz; ++cz)
+            for (int cx = 0; cx < nx; ++cx)
+            {
+                Chunk* chunk = boxChunks[static_cast<std::size_t>(cx + cz * nx + cy * nx * nz)];
+                if (!chunk) continue;
+                auto rowAt = [&](int y, int z) {
+                    return padded(cx * 16 + 1, cy * 16 + y + 1, cz * 16 + z + 1);
+                };
+                if (!chunk->HasCells())
+                {
+                    const std::size_t r0 = rowAt(0, 0);
+                    const std::uint8_t first = PackLight(_sun[r0], _point[r0]);
+                    bool even = true;
+                    for (int y = 0; y < 16 && even; ++y)
+                        for (int z = 0; z < 16 && even; ++z)
+                        {
+                            const std::size_t r = rowAt(y, z);
+                            for (int x = 0; x < 16; ++x)
+                                if (PackLight(_sun[r + static_cast<std::size_t>(x)], _point[r + static_cast<std::size_t>(x)]) != first)
+                                {
+                                    even = false;
+                                    break;
+                                }
+                        }
+                    if (even)
+                    {
+                        chunk->SetUniformLight(first);
+                        continue;
+                    }
+                }
+                VoxelCell* cells = chunk->Cells();
+                for (int y = 0; y < 16; ++y)
+                    for (int z = 0; z < 16; ++z)
+                    {
+                        VoxelCell* dst = cells + VoxelIndexOf(0, y, z);
+                        const std::uint8_t* sun = &_sun[rowAt(y, z)];
+                        const std::uint8_t* point = &_point[rowAt(y, z)];
+                        for (int x = 0; x < 16; ++x) dst[x].light = static_cast<std::uint8_t>((sun[x] << 4) | point[x]);
+                    }
+            }
+}
+
+void LightEngine::Propagate(std::vector<std::uint8_t>& level, bool sun)
+{
+    const int strideY = _px * _pz;
+    const int offsets[6] = {1, -1, _px, -_px, strideY, -strideY};
+    _queue.clear();
+    std::uint8_t* const lv = level.data();
+    const std::uint8_t* const opacity = _opacity.data();
+    auto give = [&](std::size_t n, int cand) {
+        if (cand > lv[n])
+        {
+            lv[n] = static_cast<std::uint8_t>(cand);
+            _queue.push_back(static_cast<std::uint32_t>(n));
+        }
+    };
+    // Seeds, found from the receiving side: a cell that light can still enter (not opaque, not
+    // at full level) pulls in a brighter inner neighbour as a source; a brighter shell
+    // neighbour raises it directly, so the walk below never starts from the shell. Most
+    // cells are opaque ground or open sky and are passed over with one or two tests.
+    for (int y = 1; y < _py - 1; ++y)
+        for (int z = 1; z < _pz - 1; ++z)
+        {
+            const std::size_t row = static_cast<std::size_t>(z * _px + y * strideY);
+            for (int x = 1; x < _px - 1; ++x)
+            {
+                const std::size_t i = row + static_cast<std::size_t>(x);
+                const int op = opacity[i];
+                if (op >= FullOpacity - 1) continue;
+                const int l = lv[i];
+                if (l >= MaxLight - 1 - op) continue;
+                for (int d = 0; d < 6; ++d)
+                {
+                    const std::size_t n = static_cast<std::size_t>(static_cast<long long>(i) + offsets[d]);
+                    const int ln = lv[n];
+                    const int cand = (sun && d == 4 && ln == MaxLight && op == 0) ? MaxLight : ln - 1 - op;
+                    if (cand <= lv[i]) continue;
+                    if (opacity[n] == Blocked)
+                        give(i, cand);
+                    else
+                        _queue.push_back(static_cast<std::uint32_t>(n));
+                }
+            }
+        }
+    for (std::size_t head = 0; head < _queue.size(); ++head)
+    {
+        const std::uint32_t i = _queue[head];
+        const int l = lv[i];
+        if (l <= 1) continue;
+        for (int d = 0; d < 6; ++d)
+        {
+            const std::size_t n = static_cast<std::size_t>(static_cast<long long>(i) + offsets[d]);
+            const int op = opacity[n];
+            if (op == Blocked) continue;
+            give(n, (sun && d == 5 && l == MaxLight && op == 0) ? MaxLight : l - 1 - op);
+        }
+    }
+}
+
+void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
+{
+    // A box of the chunk and its face neighbours would relight them whole; raising across
+    // the faces only touches cells whose light actually changes.
+    struct Cell
+    {
+        Chunk* chunk;
+        int index;
+    };
+    std::vector<Cell> queue;
+    const ChunkCoord c = chunk.Coord();
+    auto raise = [&](Chunk* to, int ti, int sun, int point) {
+        const VoxelCell cell = to->Get(ti);
+        const int op = std::min<int>(cell.opacity, FullOpacity);
+        if (op >= FullOpacity) return;
+        const int s = std::max(0, sun - 1 - op), p = std::max(0, point - 1 - op);
+        if (s <= cell.Sun() && p <= cell.Point()) return;
+        to->Cells()[ti].light = PackLight(std::max(s, cell.Sun()), std::max(p, cell.Point()));
+        queue.push_back({to, ti});
+    };
+    // Faces: the neighbour's cells next to ours raise ours, ours raise theirs.
+    const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const auto& d : dirs)
+    {
+        Chunk* other = find(c + d);
+        if (!other) continue;
+        for (int a = 0; a < 16; ++a)
+            for (int b = 0; b < 16; ++b)
+            {
+                glm::ivec3 mine, theirs;
+                const int axis = d.x ? 0 : (d.y ? 1 : 2);
+                const int edge = (d[axis] > 0) ? 15 : 0;
+                mine[axis] = edge;
+                theirs[axis] = 15 - edge;
+                mine[(axis + 1) % 3] = theirs[(axis + 1) % 3] = a;
+                mine[(axis + 2) % 3] = theirs[(axis + 2) % 3] = b;
+                const int mi = VoxelIndexOf(mine.x, mine.y, mine.z);
+                const int ti = VoxelIndexOf(theirs.x, theirs.y, theirs.z);
+                const VoxelCell m = chunk.Get(mi), t = other->Get(ti);
+                // Full sky falls down through a face without loss.
+                if (d.y == 1 && t.Sun() == MaxLight && m.opacity == 0 && m.Sun() < MaxLight)
+                {
+                    chunk.Cells()[mi].light = PackLight(MaxLight, m.Point());
+                    queue.push_back({&chunk, mi});
+                }
+                else
+                    raise(&chunk, mi, t.Sun(), t.Point());
+                if (d.y == -1 && m.Sun() == MaxLight && t.opacity == 0 && t.Sun() < MaxLight)
+                {
+                    other->Cells()[ti].light = PackLight(MaxLight, t.Point());
+                    queue.push_back({other, ti});
+                }
+                else
+                    raise(other, ti, chunk.Get(mi).Sun(), chunk.Get(mi).Point());
+            }
+    }
+    // Spread the raised cells within their own chunk.
+    for (std::size_t head = 0; head < queue.size(); ++head)
+    {
+        const Cell cur = queue[head];
+        const VoxelCell cell = cur.chunk->Get(cur.index);
+        const glm::ivec3 p = LocalOf(cur.index);
+        for (int d = 0; d < 6; ++d)
+        {
+            glm::ivec3 q = p + dirs[d];
+            if (q.x < 0 || q.y < 0 || q.z < 0 || q.x > 15 || q.y > 15 || q.z > 15) continue;
+            const int qi = VoxelIndexOf(q.x, q.y, q.z);
+            const VoxelCell n = cur.chunk->Get(qi);
+            if (d == 3 && cell.Sun() == MaxLight && n.opacity == 0 && n.Sun() < MaxLight)
+            {
+                cur.chunk->Cells()[qi].light = PackLight(MaxLight, n.Point());
+                queue.push_back({cur.chunk, qi});
+                continue;
+            }
+            raise(cur.chunk, qi, cell.Sun(), cell.Point());
+        }
+    }
+}
+
+} // namespace Voxel

@@ -1,0 +1,609 @@
+#include "platform/voxel/World.h"
+
+#include "platform/stage/Log.h"
+#include "platform/voxel/WorldSave.h"
+
+#include <algorithm>
+#include <glm/common.hpp>
+#include <cmath>
+#include <limits>
+
+namespace Voxel
+{
+namespace
+{
+std::uint64_t CellKey(const glm::ivec3& c) { return ChunkKey(c); }
+} // namespace
+
+World::World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, IJobRunner* runner)
+    : _content(std::move(content)), _generator(std::move(generator)), _runner(runner), _light(_content.voxels)
+{
+    if (!_generator) _generator = std::make_unique<TerrainGenerator>();
+    _generator->Init(_content);
+    _chunkGenerator = std::make_unique<ChunkGenerator>(_content, *_generator);
+    if (!_runner)
+    {
+        _ownRunner = std::make_unique<InlineJobRunner>();
+        _runner = _ownRunner.get();
+    }
+    _visibleDistance = _content.world.visibleDistance;
+    _clock.SetDayCycleSpeed(_content.world.dayCycleSpeed);
+    _clock.SetTimeOfDay(_content.world.startTimeOfDay);
+}
+
+World::~World()
+{
+    // Jobs hold a pointer to this world: let every one finish first.
+    _runner->WaitDue(std::numeric_limits<double>::infinity());
+}
+
+void World::SetVisibleDistance(int chunks) { _visibleDistance = std::clamp(chunks, 1, 32); }
+
+std::size_t World::EmptyChunkCount() const
+{
+    std::size_t n = 0;
+    for (const auto& [key, chunk] : _chunks)
+        if (!chunk.HasCells()) ++n;
+    return n;
+}
+
+Chunk* World::FindChunk(const ChunkCoord& coord)
+{
+    auto it = _chunks.find(ChunkKey(coord));
+    return it == _chunks.end() ? nullptr : &it->second;
+}
+
+const Chunk* World::FindChunk(const ChunkCoord& coord) const
+{
+    auto it = _chunks.find(ChunkKey(coord));
+    return it == _chunks.end() ? nullptr : &it->second;
+}
+
+// --- streaming -------------------------------------------------------------------------------
+
+bool World::Wanted(const ChunkCoord& c, const ChunkCoord& centre, int extra) const
+{
+    const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
+    if (c.y < lo || c.y > hi) return false;
+    const int dx = c.x - centre.x, dz = c.z - centre.z;
+    const int r = _visibleDistance + extra;
+    return dx * dx + dz * dz <= r * r;
+}
+
+void World::Start(const glm::vec3& position)
+{
+    _started = true;
+    _initialised = false;
+    _startChunk = ChunkOfCell(WorldCell(position));
+    _centre = _startChunk;
+}
+
+void World::Schedule(const ChunkCoord& coord, double due)
+{
+    const auto key = ChunkKey(coord);
+    if (_inFlight.count(key) || _chunks.count(key)) return;
+    _inFlight.insert(key);
+    _runner->RunAt(due, [this, coord, due] {
+        ChunkResult r = _chunkGenerator->Generate(coord);
+        std::lock_guard lock(_finishedMutex);
+        _finished.push_back({due, std::move(r)});
+    });
+}
+
+void World::Update(double clockSeconds, const glm::vec3& player)
+{
+    _clockSeconds = clockSeconds;
+    // 1. What is due is finished: swap it in, in chunk coordinate order.
+    _runner->WaitDue(clockSeconds);
+    std::vector<ChunkResult> ready;
+    {
+        std::lock_guard lock(_finishedMutex);
+        for (auto it = _finished.begin(); it != _finished.end();)
+        {
+            if (it->due <= clockSeconds)
+            {
+                ready.push_back(std::move(it->result));
+                it = _finished.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    std::sort(ready.begin(), ready.end(), [](const ChunkResult& a, const ChunkResult& b) { return ChunkLess(a.coord, b.coord); });
+    for (auto& r : ready)
+    {
+        _inFlight.erase(ChunkKey(r.coord));
+        SwapIn(std::move(r));
+    }
+    FlushLight();
+
+    if (!_started) return;
+    _centre = ChunkOfCell(WorldCell(player));
+
+    // 2. Ask for what is missing, nearest first.
+    const int r = _visibleDistance;
+    const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
+    std::vector<ChunkCoord> missing;
+    for (int dz = -r; dz <= r; ++dz)
+        for (int dx = -r; dx <= r; ++dx)
+            for (int y = lo; y <= hi; ++y)
+            {
+                const ChunkCoord c{_centre.x + dx, y, _centre.z + dz};
+                if (!Wanted(c, _centre, 0)) continue;
+                const auto key = ChunkKey(c);
+                if (!_chunks.count(key) && !_inFlight.count(key)) missing.push_back(c);
+            }
+    std::sort(missing.begin(), missing.end(), [&](const ChunkCoord& a, const ChunkCoord& b) {
+        const int da = (a.x - _centre.x) * (a.x - _centre.x) + (a.z - _centre.z) * (a.z - _centre.z);
+        const int db = (b.x - _centre.x) * (b.x - _centre.x) + (b.z - _centre.z) * (b.z - _centre.z);
+        return da != db ? da < db : ChunkLess(a, b);
+    });
+    for (const auto& c : missing) Schedule(c, clockSeconds);
+
+    // 3. Unmodified chunks well outside the distance go; they come back the same when needed.
+    std::vector<std::uint64_t> drop;
+    const int keep = (_visibleDistance + 2) * (_visibleDistance + 2);
+    for (const auto& [key, chunk] : _chunks)
+    {
+        const int dx = chunk.Coord().x - _centre.x, dz = chunk.Coord().z - _centre.z;
+        if (!chunk.IsModified() && dx * dx + dz * dz > keep) drop.push_back(key);
+    }
+    std::sort(drop.begin(), drop.end(), [&](std::uint64_t a, std::uint64_t b) {
+        return ChunkLess(_chunks.at(a).Coord(), _chunks.at(b).Coord());
+    });
+    for (const auto key : drop)
+    {
+        const ChunkCoord c = _chunks.at(key).Coord();
+        _chunks.erase(key);
+        // What refers to the chunk by coordinates goes with it.
+        for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
+            it = ChunkOfCell(it->second.root) == c ? _treeIndexByRoot.erase(it) : std::next(it);
+        onChunkDropped.Invoke(c);
+    }
+
+    // 4. The start area is ready once nothing wanted around the start is missing.
+    if (!_initialised)
+    {
+        bool ready = true;
+        for (int dz = -r; dz <= r && ready; ++dz)
+            for (int dx = -r; dx <= r && ready; ++dx)
+                for (int y = lo; y <= hi; ++y)
+                {
+                    const ChunkCoord c{_startChunk.x + dx, y, _startChunk.z + dz};
+                    if (Wanted(c, _startChunk, 0) && !_chunks.count(ChunkKey(c)))
+                    {
+                        ready = false;
+                        break;
+                    }
+                }
+        if (ready)
+        {
+            _initialised = true;
+            onInitialised.Invoke();
+        }
+    }
+}
+
+void World::GenerateBox(const ChunkCoord& min, const ChunkCoord& max)
+{
+    for (int y = min.y; y <= max.y; ++y)
+        for (int z = min.z; z <= max.z; ++z)
+            for (int x = min.x; x <= max.x; ++x) Schedule({x, y, z}, _clockSeconds);
+    const bool wasStarted = _started;
+    _started = false;
+    Update(_clockSeconds, glm::vec3(0.0f));
+    _started = wasStarted;
+}
+
+int World::TreeIndexForRoot(const glm::ivec3& root, int /*model*/)
+{
+    // The parts of one tree in two chunks share its index, whichever arrives first.
+    auto [it, inserted] = _treeIndexByRoot.try_emplace(CellKey(root), TreeRoot{root, 0});
+    if (inserted) it->second.index = ++_treeCounter;
+    return it->second.index;
+}
+
+void World::SwapIn(ChunkResult result)
+{
+    const auto key = ChunkKey(result.coord);
+    if (_chunks.count(key)) return; // made meanwhile (an edit generated it at once)
+    Chunk& chunk = _chunks.emplace(key, std::move(result.chunk)).first->second;
+    const ChunkCoord coord = result.coord;
+
+    for (const auto& tree : result.trees)
+    {
+        const int index = TreeIndexForRoot(tree.root, tree.model);
+        if (!AddToTreeController) continue;
+        for (const auto v : tree.voxels)
+            AddToTreeController(index, tree.model, coord, v, _content.voxels.Get(chunk.TypeAt(v)).isLog);
+    }
+    if (SummonMob)
+        for (const auto& s : result.summons) SummonMob(s.kind, s.position);
+
+    _light.Seam(chunk, [this](const ChunkCoord& c) { return FindChunk(c); });
+    onChunkLoaded.Invoke(coord);
+}
+
+Chunk& World::GenerateNow(const ChunkCoord& coord)
+{
+    if (Chunk* c = FindChunk(coord)) return *c;
+    SwapIn(_chunkGenerator->Generate(coord));
+    return *FindChunk(coord);
+}
+
+Chunk* World::GetChunk(const glm::vec3& point, bool create)
+{
+    const ChunkCoord c = ChunkOfCell(WorldCell(point));
+    if (Chunk* chunk = FindChunk(c)) return chunk;
+    return create ? &GenerateNow(c) : nullptr;
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+VoxelCell World::GetVoxelAtCell(const glm::ivec3& cell) const
+{
+    const Chunk* chunk = FindChunk(ChunkOfCell(cell));
+    if (!chunk) return VoxelCell{};
+    return chunk->Get(IndexOfCell(cell));
+}
+
+VoxelCell World::GetVoxel(const glm::vec3& point) const { return GetVoxelAtCell(WorldCell(point)); }
+
+const VoxelDefinition* World::GetVoxelDefinition(const glm::vec3& point) const
+{
+    const VoxelCell c = GetVoxel(point);
+    return c.IsEmpty() ? nullptr : &_content.voxels.Get(c.type);
+}
+
+float World::GetTerrainHeight(float x, float z, bool includeWater) const
+{
+    const int wx = static_cast<int>(std::floor(x)), wz = static_cast<int>(std::floor(z));
+    const int lo = FloorDiv16(_content.world.minHeight) - 1;
+    int top = std::numeric_limits<int>::min();
+    for (const auto& [key, chunk] : _chunks)
+        if (chunk.Coord().x == FloorDiv16(wx) && chunk.Coord().z == FloorDiv16(wz)) top = std::max(top, chunk.Coord().y);
+    for (int cy = top; cy >= lo && top != std::numeric_limits<int>::min(); --cy)
+    {
+        const Chunk* chunk = FindChunk({FloorDiv16(wx), cy, FloorDiv16(wz)});
+        if (!chunk || !chunk->HasCells()) continue;
+        for (int y = 15; y >= 0; --y)
+        {
+            const VoxelCell c = chunk->Get(VoxelIndexOf(Mod16(wx), y, Mod16(wz)));
+            if (c.IsEmpty()) continue;
+            const auto& d = _content.voxels.Get(c.type);
+            if ((c.IsSolid() && !d.isVegetation) || (includeWater && d.isWater))
+                return static_cast<float>(cy * 16 + y + 1);
+        }
+    }
+    // Not loaded: what the generator would make there.
+    const ColumnInfo col = _generator->Column(wx, wz);
+    int ground = col.groundLevel;
+    if (includeWater) ground = std::max(ground, _content.world.EffectiveWaterLevel());
+    return static_cast<float>(ground + 1);
+}
+
+bool World::IsCollision(const glm::vec3& point) const
+{
+    const VoxelCell c = GetVoxel(point);
+    return c.IsSolid() && !_content.voxels.Get(c.type).isVegetation && !(c.flags & VoxelFlagDynamic);
+}
+
+VoxelHitInfo World::RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            bool includeWater) const
+{
+    VoxelHitInfo info;
+    const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (!(len > 0.0f) || !(maxDistance >= 0.0f)) return info;
+    const glm::vec3 d = direction / len;
+    auto hittable = [&](const glm::ivec3& cell, VoxelType& type) {
+        const VoxelCell c = GetVoxelAtCell(cell);
+        if (c.IsEmpty() || (c.flags & VoxelFlagDynamic)) return false;
+        if (!includeWater && _content.voxels.Get(c.type).isWater) return false;
+        type = c.type;
+        return true;
+    };
+    glm::ivec3 cell = WorldCell(origin);
+    glm::ivec3 step{0};
+    glm::vec3 tMax{0.0f}, tDelta{0.0f};
+    for (int a = 0; a < 3; ++a)
+    {
+        if (d[a] > 0.0f)
+        {
+            step[a] = 1;
+            tDelta[a] = 1.0f / d[a];
+            tMax[a] = (static_cast<float>(cell[a]) + 1.0f - origin[a]) * tDelta[a];
+        }
+        else if (d[a] < 0.0f)
+        {
+            step[a] = -1;
+            tDelta[a] = -1.0f / d[a];
+            tMax[a] = (origin[a] - static_cast<float>(cell[a])) * tDelta[a];
+        }
+        else
+        {
+            tDelta[a] = tMax[a] = std::numeric_limits<float>::infinity();
+        }
+    }
+    float t = 0.0f;
+    glm::ivec3 normal{0};
+    // A cell only touched at an edge or corner is crossed as if the ray stepped x, then y, then z.
+    for (int guard = 0; guard < 100000; ++guard)
+    {
+        VoxelType type = AirVoxel;
+        if (hittable(cell, type))
+        {
+            info.hit = true;
+            info.cell = cell;
+            info.chunk = ChunkOfCell(cell);
+            info.voxelIndex = IndexOfCell(cell);
+            info.voxelCenter = glm::vec3(cell) + glm::vec3(0.5f);
+            info.normal = normal;
+            info.voxelType = type;
+            info.distance = t;
+            info.point = origin + d * t;
+            return info;
+        }
+        int axis = 0;
+        if (tMax[1] < tMax[axis]) axis = 1;
+        if (tMax[2] < tMax[axis]) axis = 2;
+        t = tMax[axis];
+        if (t > maxDistance) break;
+        cell[axis] += step[axis];
+        tMax[axis] += tDelta[axis];
+        normal = glm::ivec3(0);
+        normal[axis] = -step[axis];
+    }
+    return info;
+}
+
+// --- edits -----------------------------------------------------------------------------------
+
+void World::WriteCell(Chunk& chunk, int index, VoxelType type)
+{
+    const auto& d = _content.voxels.Get(type);
+    VoxelCell& c = chunk.Cells()[index];
+    c.type = type;
+    c.content = type == AirVoxel ? 0 : d.content;
+    c.opacity = type == AirVoxel ? 0 : d.opacity;
+    c.flags = VoxelFlagChanged;
+    _damage.erase(CellKey(CellOf(chunk.Coord(), index)));
+}
+
+void World::AfterEdit(Chunk& chunk, int index)
+{
+    chunk.SetModified(true);
+    chunk.AddChangedVoxel();
+    ++_changedVoxels;
+    _dirtyLight.push_back(chunk.Coord());
+    onChunkChanged.Invoke(chunk.Coord());
+    // A cell on a face changes how the neighbour across it looks.
+    const glm::ivec3 l = LocalOf(index);
+    for (int a = 0; a < 3; ++a)
+        if (l[a] == 0 || l[a] == 15)
+        {
+            glm::ivec3 d{0};
+            d[a] = l[a] == 0 ? -1 : 1;
+            if (FindChunk(chunk.Coord() + d)) onChunkChanged.Invoke(chunk.Coord() + d);
+        }
+}
+
+void World::FlushLight()
+{
+    if (_dirtyLight.empty()) return;
+    ChunkCoord min = _dirtyLight.front(), max = min;
+    for (const auto& c : _dirtyLight)
+    {
+        min = glm::min(min, c);
+        max = glm::max(max, c);
+    }
+    _dirtyLight.clear();
+    min -= ChunkCoord(1);
+    max += ChunkCoord(1);
+    auto find = [this](const ChunkCoord& c) { return FindChunk(c); };
+    // Sky that opens or closes runs down the columns: follow it layer by layer below the box.
+    auto bottomSun = [&](int y) {
+        std::vector<std::uint8_t> s;
+        for (int cz = min.z; cz <= max.z; ++cz)
+            for (int cx = min.x; cx <= max.x; ++cx)
+            {
+                const Chunk* c = FindChunk({cx, y, cz});
+                for (int i = 0; i < 256; ++i) s.push_back(c ? static_cast<std::uint8_t>(c->Get(i).Sun()) : 0);
+            }
+        return s;
+    };
+    // Light that may be going away must not come back from below: take every layer the box
+    // lets sky through at its bottom into the box before relighting.
+    const int lowest = FloorDiv16(_content.world.minHeight) - 1;
+    auto anySun = [&](const std::vector<std::uint8_t>& row) {
+        return std::any_of(row.begin(), row.end(), [](std::uint8_t s) { return s > 0; });
+    };
+    while (min.y - 1 > lowest && anySun(bottomSun(min.y))) --min.y;
+    auto before = bottomSun(min.y);
+    _light.Relight(min, max, find);
+    for (int y = min.y; y > lowest; --y)
+    {
+        if (bottomSun(y) == before) break;
+        before = bottomSun(y - 1);
+        _light.Relight({min.x, y - 1, min.z}, {max.x, y - 1, max.z}, find);
+    }
+}
+
+bool World::SetVoxel(const glm::ivec3& cell, VoxelType type)
+{
+    if (type >= _content.voxels.Count()) return false;
+    Chunk& chunk = GenerateNow(ChunkOfCell(cell));
+    const int index = IndexOfCell(cell);
+    WriteCell(chunk, index, type);
+    AfterEdit(chunk, index);
+    FlushLight();
+    return true;
+}
+
+bool World::PlaceVoxel(const glm::ivec3& cell, VoxelType type)
+{
+    if (type == AirVoxel || type >= _content.voxels.Count()) return false;
+    Chunk& chunk = GenerateNow(ChunkOfCell(cell));
+    const int index = IndexOfCell(cell);
+    const VoxelCell here = chunk.Get(index);
+    const auto& d = _content.voxels.Get(here.type);
+    if (!here.IsEmpty() && !d.isWater && !d.isVegetation) return false;
+    WriteCell(chunk, index, type);
+    AfterEdit(chunk, index);
+    FlushLight();
+    return true;
+}
+
+DamageResult World::DamageVoxel(const glm::ivec3& cell, int damage)
+{
+    const VoxelCell here = GetVoxelAtCell(cell);
+    if (here.IsEmpty() || !FindChunk(ChunkOfCell(cell))) return DamageResult::None;
+    const auto& d = _content.voxels.Get(here.type);
+    const int resistance = d.resistancePoints;
+    if (resistance == 0 || d.isWater) return DamageResult::None;
+    if (resistance >= 255) return DamageResult::Unbreakable;
+    if (damage <= 0) return DamageResult::None;
+    auto [it, fresh] = _damage.try_emplace(CellKey(cell), Damage{resistance, _clockSeconds});
+    // Left alone for the damage duration, a voxel is whole again.
+    if (!fresh && _clockSeconds - it->second.lastHit > _content.world.damageDuration) it->second.left = resistance;
+    it->second.left -= damage;
+    it->second.lastHit = _clockSeconds;
+    if (it->second.left > 0) return DamageResult::Damaged;
+    _damage.erase(it);
+    DestroyVoxel(cell);
+    return DamageResult::Destroyed;
+}
+
+bool World::DestroyVoxel(const glm::ivec3& cell)
+{
+    Chunk* chunk = FindChunk(ChunkOfCell(cell));
+    if (!chunk) return false;
+    const int index = IndexOfCell(cell);
+    const VoxelType type = chunk->TypeAt(index);
+    if (type == AirVoxel) return false;
+    const glm::ivec3 aboveCell = cell + glm::ivec3(0, 1, 0);
+    if (Chunk* above = FindChunk(ChunkOfCell(aboveCell)))
+    {
+        const int aboveIndex = IndexOfCell(aboveCell);
+        if (_content.voxels.Get(above->TypeAt(aboveIndex)).isVegetation)
+        {
+            WriteCell(*above, aboveIndex, AirVoxel);
+            AfterEdit(*above, aboveIndex);
+        }
+        onVoxelUnderDestroyed.Invoke(above->Coord(), aboveIndex);
+    }
+    // Handlers may have edited: find the chunk again.
+    chunk = FindChunk(ChunkOfCell(cell));
+    WriteCell(*chunk, index, AirVoxel);
+    AfterEdit(*chunk, index);
+    if (_content.voxels.Get(type).isLog && RemoveLogs) RemoveLogs(chunk->Coord(), index);
+    onVoxelDestroyed.Invoke(ChunkOfCell(cell), index, type);
+    FlushLight();
+    return true;
+}
+
+bool World::FastDestroy(const ChunkCoord& coord, int voxelIndex, bool notifyTree)
+{
+    Chunk* chunk = FindChunk(coord);
+    if (!chunk || voxelIndex < 0 || voxelIndex >= ChunkVoxels) return false;
+    const VoxelType type = chunk->TypeAt(voxelIndex);
+    if (type == AirVoxel) return false;
+    WriteCell(*chunk, voxelIndex, AirVoxel);
+    AfterEdit(*chunk, voxelIndex);
+    if (notifyTree && _content.voxels.Get(type).isLog && RemoveLogs) RemoveLogs(coord, voxelIndex);
+    FlushLight();
+    return true;
+}
+
+int World::PutTree(const glm::ivec3& root, int model)
+{
+    if (model < 0 || model >= static_cast<int>(_content.trees.size())) return -1;
+    const int treeIndex = ++_treeCounter;
+    const auto& tree = _content.trees[static_cast<std::size_t>(model)];
+    for (const auto& v : tree.voxels)
+    {
+        const glm::ivec3 cell = root + v.offset;
+        Chunk& chunk = GenerateNow(ChunkOfCell(cell));
+        const int index = IndexOfCell(cell);
+        const auto& here = _content.voxels.Get(chunk.TypeAt(index));
+        const auto& mine = _content.voxels.Get(v.type);
+        if (!(chunk.TypeAt(index) == AirVoxel || here.isVegetation || (mine.isLog && here.isLeave))) continue;
+        WriteCell(chunk, index, v.type);
+        AfterEdit(chunk, index);
+        if (AddToTreeController) AddToTreeController(treeIndex, model, chunk.Coord(), index, mine.isLog);
+    }
+    FlushLight();
+    return treeIndex;
+}
+
+void World::SetVoxelDynamic(const ChunkCoord& coord, int voxelIndex)
+{
+    Chunk* chunk = FindChunk(coord);
+    if (!chunk || chunk->TypeAt(voxelIndex) == AirVoxel) return;
+    chunk->Cells()[voxelIndex].flags |= VoxelFlagDynamic;
+    onChunkChanged.Invoke(coord);
+    onVoxelDynamicChanged.Invoke(coord, voxelIndex, true);
+}
+
+void World::VoxelCancelDynamic(const ChunkCoord& coord, int voxelIndex)
+{
+    Chunk* chunk = FindChunk(coord);
+    if (!chunk || !chunk->HasCells() || !(chunk->Get(voxelIndex).flags & VoxelFlagDynamic)) return;
+    chunk->Cells()[voxelIndex].flags &= static_cast<std::uint8_t>(~VoxelFlagDynamic);
+    onChunkChanged.Invoke(coord);
+    onVoxelDynamicChanged.Invoke(coord, voxelIndex, false);
+}
+
+// --- save ------------------------------------------------------------------------------------
+
+void World::RegisterSavedObject(ISaveGameObject* object)
+{
+    if (object && std::find(_savedObjects.begin(), _savedObjects.end(), object) == _savedObjects.end())
+        _savedObjects.push_back(object);
+}
+
+void World::UnregisterSavedObject(ISaveGameObject* object)
+{
+    _savedObjects.erase(std::remove(_savedObjects.begin(), _savedObjects.end(), object), _savedObjects.end());
+}
+
+std::vector<const Chunk*> World::ModifiedChunks() const
+{
+    std::vector<const Chunk*> out;
+    for (const auto& [key, chunk] : _chunks)
+        if (chunk.IsModified()) out.push_back(&chunk);
+    std::sort(out.begin(), out.end(), [](const Chunk* a, const Chunk* b) { return ChunkLess(a->Coord(), b->Coord()); });
+    return out;
+}
+
+void World::ComputeSky(Chunk& chunk) const
+{
+    const int b = ChunkOrigin(chunk.Coord()).y;
+    const glm::ivec3 o = ChunkOrigin(chunk.Coord());
+    const int water = _content.world.EffectiveWaterLevel();
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+        {
+            const ColumnInfo col = _generator->Column(o.x + x, o.z + z);
+            chunk.SetSkyColumn(x + z * 16, std::max(col.groundLevel, water) < b + 16);
+        }
+}
+
+Chunk& World::InstallSavedChunk(Chunk chunk)
+{
+    const ChunkCoord coord = chunk.Coord();
+    _inFlight.erase(ChunkKey(coord));
+    _chunks.erase(ChunkKey(coord));
+    Chunk& placed = _chunks.emplace(ChunkKey(coord), std::move(chunk)).first->second;
+    placed.SetModified(true);
+    if (placed.HasCells()) ComputeSky(placed);
+    _light.LightChunkAlone(placed);
+    _light.Seam(placed, [this](const ChunkCoord& c) { return FindChunk(c); });
+    onChunkLoaded.Invoke(coord);
+    return placed;
+}
+
+bool World::SaveGame(const std::string& path) { return WorldSave::Save(*this, path); }
+
+bool World::LoadGame(const std::string& path) { return WorldSave::Load(*this, path); }
+
+} // namespace Voxel

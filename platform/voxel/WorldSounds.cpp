@@ -1,0 +1,29 @@
+#include "platform/voxel/WorldSounds.h"
+
+#include "platform/stage/AudioSystem.h"
+#include "platform/stage/SoundSynth.h"
+
+namespace Voxel
+{
+
+WorldSounds::WorldSounds()
+{
+    const Stage::SoundSynth synth;
+    woosh = synth.Woosh();
+    hit = synth.Thud();
+    destroy = synth.Crunch();
+    build = synth.Click();
+    pickup = synth.Pop();
+    step = synth.Step();
+    splash = synth.Splash();
+}
+
+void WorldSounds::Play(Stage::Host& host, const Stage::AudioClipRef& clip, const glm::vec3& at, float volume) const
+{
+    if (!clip) return;
+    ++_played;
+    if (clip == woosh) ++_wooshes;
+    if (auto* audio = Stage::AudioSystem::Of(&host)) audio->PlayClipAtPoint(clip, at, volume);
+}
+
+} // namespace Voxel

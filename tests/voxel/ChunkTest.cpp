@@ -1,0 +1,48 @@
+#include "platform/voxel/Chunk.h"
+
+#include <gtest/gtest.h>
+
+using namespace Voxel;
+
+TEST(Chunk, IndexLayoutAndCentre)
+{
+    EXPECT_EQ(VoxelIndexOf(1, 0, 0), 1);
+    EXPECT_EQ(VoxelIndexOf(0, 0, 1), 16);
+    EXPECT_EQ(VoxelIndexOf(0, 1, 0), 256);
+    EXPECT_EQ(VoxelIndexOf(15, 15, 15), 4095);
+    EXPECT_EQ(LocalOf(VoxelIndexOf(3, 9, 12)), glm::ivec3(3, 9, 12));
+    // Local x = 0 lies at centre.x - 8.
+    const Chunk c({-1, 2, 0});
+    EXPECT_EQ(c.Position(), glm::vec3(-8.0f, 40.0f, 8.0f));
+    EXPECT_EQ(ChunkOfCell({-1, 32, 15}), ChunkCoord(-1, 2, 0));
+    EXPECT_EQ(ChunkOfCell({-16, -17, 16}), ChunkCoord(-1, -2, 1));
+    EXPECT_EQ(IndexOfCell({-1, 0, 0}), VoxelIndexOf(15, 0, 0));
+}
+
+TEST(Chunk, AirChunkHoldsNoCellsUntilWritten)
+{
+    Chunk c({0, 0, 0});
+    EXPECT_FALSE(c.HasCells());
+    EXPECT_EQ(c.Get(100).Sun(), MaxLight);
+    c.Cells()[100].type = 3;
+    EXPECT_TRUE(c.HasCells());
+    EXPECT_EQ(c.TypeAt(100), 3);
+    EXPECT_EQ(c.Get(101).Sun(), MaxLight);
+    c.CompactIfEmpty();
+    EXPECT_TRUE(c.HasCells());
+    c.Cells()[100].type = AirVoxel;
+    c.CompactIfEmpty();
+    EXPECT_FALSE(c.HasCells());
+}
+
+TEST(Chunk, SkyColumnsKeepEachColumn)
+{
+    Chunk c({0, 0, 0});
+    c.SetUniformLight(0);
+    EXPECT_FALSE(c.IsSkyColumn(70));
+    c.SetSkyColumn(70, true);
+    EXPECT_TRUE(c.IsSkyColumn(70));
+    EXPECT_FALSE(c.IsSkyColumn(71));
+    c.SetSkyColumn(70, false);
+    EXPECT_FALSE(c.IsSkyColumn(70));
+}
