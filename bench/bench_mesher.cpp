@@ -1,13 +1,18 @@
-// Chunk meshing: one surface chunk of the preview world (snapshot and mesh,
-// as the mesh queue does it; and the mesher alone), and the whole start area
-// at visible distance 8 through the queue on the worker pool.
+// Chunk meshing on the game's own world (its content and terrain painter):
+// one surface chunk (snapshot and mesh, as the mesh queue does it; and the
+// mesher alone), and the whole start area at visible distance 8 through the
+// queue on the worker pool.
+#include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/render/ChunkMeshQueue.h"
 #include "platform/render/ChunkMesher.h"
-#include "platform/render/PreviewWorld.h"
+#include "platform/render/WorldChunkSource.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/WorkerPool.h"
+#include "platform/voxel/World.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace Render;
 
@@ -15,16 +20,29 @@ namespace
 {
 struct Area
 {
-    VoxelLookTable looks;
+    std::unique_ptr<Voxel::World> world;
     TextureAtlas atlas;
-    PreviewWorld world{1234, looks, atlas};
+    VoxelLookTable looks;
+    std::unique_ptr<WorldChunkSource> source;
     ChunkCoord surface;
+    std::vector<ChunkCoord> chunks;
 
     explicit Area(int radius)
     {
-        world.EnsureAround(0, 0, radius);
-        world.Relight();
-        surface = {0, world.SurfaceY(8, 8) / 16, 0};
+        auto content = Voxel::WorldContent::Load();
+        if (!content) return;
+        content->world.seed = 1234;
+        const int lo = Voxel::FloorDiv16(content->world.minHeight), hi = Voxel::FloorDiv16(content->world.maxHeight - 1);
+        world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>());
+        world->GenerateBox({-radius, lo, -radius}, {radius, hi, radius});
+        WorldChunkSource::BuildLooks(world->Definitions(), atlas, looks);
+        source = std::make_unique<WorldChunkSource>(*world);
+        const int top = static_cast<int>(world->GetTerrainHeight(8.5f, 8.5f, true)) - 1;
+        surface = {0, Voxel::FloorDiv16(top), 0};
+        for (int y = lo; y <= hi; ++y)
+            for (int z = -radius; z <= radius; ++z)
+                for (int x = -radius; x <= radius; ++x)
+                    if (world->FindChunk({x, y, z})) chunks.push_back({x, y, z});
     }
 };
 } // namespace
@@ -32,12 +50,13 @@ struct Area
 static void BM_SnapshotAndMeshSurfaceChunk(benchmark::State& state)
 {
     Area area(1);
+    if (!area.world) return state.SkipWithError("no world content");
     ChunkMesher mesher(area.looks);
     ChunkSnapshot snapshot;
     ChunkMesh mesh;
     for (auto _ : state)
     {
-        area.world.Snapshot(area.surface, snapshot);
+        area.source->Snapshot(area.surface, snapshot);
         mesher.Mesh(snapshot, mesh);
         benchmark::DoNotOptimize(mesh.opaque.data());
     }
@@ -48,9 +67,10 @@ BENCHMARK(BM_SnapshotAndMeshSurfaceChunk)->Unit(benchmark::kMicrosecond);
 static void BM_MeshSurfaceChunk(benchmark::State& state)
 {
     Area area(1);
+    if (!area.world) return state.SkipWithError("no world content");
     ChunkMesher mesher(area.looks);
     ChunkSnapshot snapshot;
-    area.world.Snapshot(area.surface, snapshot);
+    area.source->Snapshot(area.surface, snapshot);
     ChunkMesh mesh;
     for (auto _ : state)
     {
@@ -65,22 +85,22 @@ BENCHMARK(BM_MeshSurfaceChunk)->Unit(benchmark::kMicrosecond);
 static void BM_MeshStartArea(benchmark::State& state)
 {
     Area area(8);
-    const auto chunks = area.world.Chunks();
+    if (!area.world) return state.SkipWithError("no world content");
     Stage::Host host;
     std::size_t quads = 0;
     for (auto _ : state)
     {
         ChunkMeshQueue queue(area.looks, host.Workers());
-        for (const auto& c : chunks) queue.Request(c);
+        for (const auto& c : area.chunks) queue.Request(c);
         quads = 0;
         while (queue.PendingRequests() > 0 || queue.InFlight() > 0)
         {
-            queue.Dispatch(area.world, host.Clock().Now(), 1 << 20);
+            queue.Dispatch(*area.source, host.Clock().Now(), 1 << 20);
             host.Workers().WaitIdle();
             for (auto& m : queue.Collect()) quads += m->QuadCount();
         }
     }
-    state.counters["chunks"] = static_cast<double>(chunks.size());
+    state.counters["chunks"] = static_cast<double>(area.chunks.size());
     state.counters["quads"] = static_cast<double>(quads);
     state.counters["workers"] = static_cast<double>(host.Workers().ThreadCount());
 }

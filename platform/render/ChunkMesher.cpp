@@ -33,6 +33,13 @@ struct Corner
     std::uint8_t ao, sun, point;
 };
 
+// Four more vertices at the end of the list.
+MeshVertex* Grow(std::vector<MeshVertex>& out)
+{
+    out.resize(out.size() + 4);
+    return out.data() + out.size() - 4;
+}
+
 void EmitQuad(std::vector<MeshVertex>& out, const Corner (&c)[4], std::uint8_t face)
 {
     // Split along the brighter diagonal: start at corner 1 when 1-3 is brighter than 0-2.
@@ -61,8 +68,8 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
     const auto shape = [&](std::uint16_t t) { return t < known ? shapeOf[t] : VoxelShape::None; };
     std::array<std::uint8_t, ChunkSnapshot::Cells> solid;
     for (int i = 0; i < ChunkSnapshot::Cells; ++i) solid[static_cast<std::size_t>(i)] = shape(types[i]) == VoxelShape::Solid;
-    const auto occludes = [&](int x, int y, int z) { return solid[static_cast<std::size_t>(ChunkSnapshot::Index(x, y, z))] != 0; };
-    out.opaque.reserve(2048);
+    out.opaque.reserve(8192);
+    out.cutout.reserve(2048);
     const float tilesPerRow = static_cast<float>(_looks.tilesPerRow > 0 ? _looks.tilesPerRow : 16);
     const auto tileUv = [&](std::uint16_t tile, float lu, float lv, float& u, float& v) {
         const int row = static_cast<int>(tile) / static_cast<int>(tilesPerRow);
@@ -71,6 +78,39 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
         v = static_cast<float>(row) + lv;
     };
     constexpr int SY = ChunkSnapshot::Span * ChunkSnapshot::Span, SZ = ChunkSnapshot::Span;
+    const int tilesPerRowInt = static_cast<int>(tilesPerRow);
+    const std::uint8_t* suns = s.Suns();
+    const std::uint8_t* points = s.Points();
+    // Each face as offsets in the snapshot: the cell in front, and per corner the two side cells.
+    struct CornerTable
+    {
+        int side1, side2;
+        int x, y, z;
+        float u, v;
+    };
+    struct FaceTable
+    {
+        int normal;
+        bool vertical; // a side face: texture v runs down the height
+        CornerTable corners[4];
+    };
+    FaceTable faces[6];
+    constexpr int stride[3] = {1, SY, SZ};
+    for (int f = 0; f < 6; ++f)
+    {
+        const FaceDef& fd = Faces[f];
+        const int ta = fd.axis == 0 ? 1 : 0, tb = fd.axis == 2 ? 1 : 2;
+        faces[f].normal = fd.sign * stride[fd.axis];
+        faces[f].vertical = fd.axis != 1;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int* cc = fd.corners[k];
+            float lu = static_cast<float>(cc[fd.uAxis]);
+            if (fd.flipU) lu = 1.0f - lu;
+            faces[f].corners[k] = {(cc[ta] ? 1 : -1) * stride[ta], (cc[tb] ? 1 : -1) * stride[tb], cc[0], cc[1], cc[2], lu,
+                                   fd.axis == 1 ? static_cast<float>(cc[2]) : 0.0f};
+        }
+    }
 
     for (int y = 0; y < N; ++y)
         for (int z = 0; z < N; ++z)
@@ -113,70 +153,71 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                 std::vector<MeshVertex>& pass = look.shape == VoxelShape::Solid   ? out.opaque
                                                 : look.shape == VoxelShape::Water ? out.water
                                                                                   : out.cutout;
-                const bool waterTopLowered =
-                    look.shape == VoxelShape::Water && types[ChunkSnapshot::Index(x, y + 1, z)] != type;
+                const bool waterTopLowered = look.shape == VoxelShape::Water && types[here + SY] != type;
+                const float bx = ox + static_cast<float>(x), by = oy + static_cast<float>(y), bz = oz + static_cast<float>(z);
 
                 for (int f = 0; f < 6; ++f)
                 {
-                    const FaceDef& fd = Faces[f];
-                    int n[3] = {x, y, z};
-                    n[fd.axis] += fd.sign;
-                    const int ni = ChunkSnapshot::Index(n[0], n[1], n[2]);
+                    const FaceTable& ft = faces[f];
+                    const int ni = here + ft.normal;
                     if (solid[static_cast<std::size_t>(ni)]) continue;
                     const std::uint16_t nt = types[ni];
                     if ((look.shape == VoxelShape::Water || look.shape == VoxelShape::Glass) && nt == type) continue;
                     if (look.shape == VoxelShape::Water && f == 3 && shape(nt) != VoxelShape::None) continue;
 
-                    const std::uint16_t tile = fd.axis == 1 ? (fd.sign > 0 ? look.top : look.bottom) : look.side;
-                    const int ta = fd.axis == 0 ? 1 : 0; // the two tangent axes
-                    const int tb = fd.axis == 2 ? 1 : 2;
-                    Corner c[4];
+                    const std::uint16_t tile = f == 2 ? look.top : f == 3 ? look.bottom : look.side;
+                    const float tu = static_cast<float>(tile % tilesPerRowInt), tv = static_cast<float>(tile / tilesPerRowInt);
+                    const int baseSun = suns[ni], basePoint = points[ni];
+                    MeshVertex* v = Grow(pass);
+                    int ao[4];
                     for (int k = 0; k < 4; ++k)
                     {
-                        const int* cc = fd.corners[k];
-                        int s1[3] = {n[0], n[1], n[2]}, s2[3] = {n[0], n[1], n[2]};
-                        s1[ta] += cc[ta] ? 1 : -1;
-                        s2[tb] += cc[tb] ? 1 : -1;
-                        int cn[3] = {s1[0], s1[1], s1[2]};
-                        cn[tb] += cc[tb] ? 1 : -1;
-                        const bool o1 = occludes(s1[0], s1[1], s1[2]);
-                        const bool o2 = occludes(s2[0], s2[1], s2[2]);
-                        const bool oc = occludes(cn[0], cn[1], cn[2]);
-                        const int ao = AmbientOcclusion(o1, o2, oc);
-
-                        int sun = s.Sun(n[0], n[1], n[2]), pt = s.Point(n[0], n[1], n[2]), count = 1;
+                        const CornerTable& ct = ft.corners[k];
+                        const int i1 = ni + ct.side1, i2 = ni + ct.side2, ic = ni + ct.side1 + ct.side2;
+                        const bool o1 = solid[static_cast<std::size_t>(i1)] != 0;
+                        const bool o2 = solid[static_cast<std::size_t>(i2)] != 0;
+                        const bool oc = solid[static_cast<std::size_t>(ic)] != 0;
+                        ao[k] = AmbientOcclusion(o1, o2, oc);
+                        int sun = baseSun, pt = basePoint, count = 1;
                         if (!o1)
                         {
-                            sun += s.Sun(s1[0], s1[1], s1[2]);
-                            pt += s.Point(s1[0], s1[1], s1[2]);
+                            sun += suns[i1];
+                            pt += points[i1];
                             ++count;
                         }
                         if (!o2)
                         {
-                            sun += s.Sun(s2[0], s2[1], s2[2]);
-                            pt += s.Point(s2[0], s2[1], s2[2]);
+                            sun += suns[i2];
+                            pt += points[i2];
                             ++count;
                         }
                         if (!oc && !(o1 && o2))
                         {
-                            sun += s.Sun(cn[0], cn[1], cn[2]);
-                            pt += s.Point(cn[0], cn[1], cn[2]);
+                            sun += suns[ic];
+                            pt += points[ic];
                             ++count;
                         }
-                        float cy = static_cast<float>(cc[1]);
-                        if (waterTopLowered && cc[1] == 1) cy = WaterSurface;
-                        c[k].x = ox + static_cast<float>(x + cc[0]);
-                        c[k].y = oy + static_cast<float>(y) + cy;
-                        c[k].z = oz + static_cast<float>(z + cc[2]);
-                        c[k].ao = static_cast<std::uint8_t>(ao);
-                        c[k].sun = static_cast<std::uint8_t>((sun * 17 + count / 2) / count);
-                        c[k].point = static_cast<std::uint8_t>((pt * 17 + count / 2) / count);
-                        float lu = static_cast<float>(cc[fd.uAxis]);
-                        if (fd.flipU) lu = 1.0f - lu;
-                        const float lv = fd.axis == 1 ? static_cast<float>(cc[2]) : 1.0f - cy;
-                        tileUv(tile, lu, lv, c[k].u, c[k].v);
+                        const float cy = (waterTopLowered && ct.y == 1) ? WaterSurface : static_cast<float>(ct.y);
+                        MeshVertex& q = v[k];
+                        q.x = bx + static_cast<float>(ct.x);
+                        q.y = by + cy;
+                        q.z = bz + static_cast<float>(ct.z);
+                        q.u = tu + ct.u;
+                        q.v = tv + (ft.vertical ? 1.0f - cy : ct.v);
+                        q.ao = static_cast<std::uint8_t>(ao[k]);
+                        q.sun = static_cast<std::uint8_t>((sun * 17 + count / 2) / count);
+                        q.point = static_cast<std::uint8_t>((pt * 17 + count / 2) / count);
+                        q.face = static_cast<std::uint8_t>(f);
                     }
-                    EmitQuad(pass, c, static_cast<std::uint8_t>(f));
+                    // Split along the brighter diagonal: start at corner 1 when 1-3 is brighter than 0-2.
+                    if (ao[0] + ao[2] < ao[1] + ao[3])
+                    {
+                        const MeshVertex first = v[0];
+                        v[0] = v[1];
+                        v[1] = v[2];
+                        v[2] = v[3];
+                        v[3] = first;
+                    }
                 }
             }
 }

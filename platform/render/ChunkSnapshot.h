@@ -59,6 +59,8 @@ public:
     std::uint8_t* Suns() { return _sun.data(); }
     std::uint8_t* Points() { return _point.data(); }
     const std::uint16_t* Types() const { return _type.data(); }
+    const std::uint8_t* Suns() const { return _sun.data(); }
+    const std::uint8_t* Points() const { return _point.data(); }
 
 private:
     std::array<std::uint16_t, Cells> _type{};

@@ -1,23 +1,29 @@
 #include "platform/render/Client.h"
 
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Managers/ManagerData.h"
+#include "game/Voxmire/GameApp.h"
+#include "game/World/GameWorld.h"
 #include "platform/render/DesktopControls.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/PreviewHud.h"
-#include "platform/render/PreviewPlayer.h"
-#include "platform/render/PreviewWorld.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/VoxelLooks.h"
+#include "platform/render/WorldChunkSource.h"
 #include "platform/stage/Camera.h"
 #include "platform/stage/EventSystem.h"
 #include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Light.h"
-#include "platform/stage/LineRenderer.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/MeshRenderer.h"
+#include "platform/stage/PhysicsWorld.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/SceneManager.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/voxel/FirstPersonController.h"
+#include "platform/voxel/InputController.h"
+#include "platform/voxel/ItemCatalogue.h"
+#include "platform/voxel/VoxelPlayer.h"
+#include "platform/voxel/VoxelWorldCollider.h"
+#include "platform/voxel/World.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -27,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string_view>
@@ -36,205 +43,419 @@ namespace Render
 
 namespace
 {
-const std::vector<std::string> Hotbar = {"grass_block", "cobblestone", "oak_planks", "oak_log",
-                                         "glass",       "torch",       "sand",       "stone"};
-
 bool IsBlockItem(const std::string& item)
 {
     SpriteAtlas::BlockFaces faces;
     return VoxelLooks::IconFaces(item, faces) && faces.flat.empty();
 }
 
-// Everything one run of the client owns, built in dependency order.
-struct Session
+// The stand-in hot-bar until the game's player brings its bags: eight slots of
+// building blocks, taken from as they are placed.
+class StandInBags : public Voxel::IPlayerBags
 {
-    Stage::Host host;
-    TextureAtlas tiles;
-    VoxelLookTable looks;
-    PreviewWorld world;
-    SpriteAtlas sprites;
-    ModelLibrary models{&IsBlockItem};
-    Font font;
-    Stage::EventSystem events{host};
-    std::unique_ptr<SceneRenderer> renderer;
-    VirtualInput input;
-    std::unique_ptr<PreviewHud> hud;
-    PreviewPlayer* player = nullptr;
-    float hours = 9;
-    int day = 1;
-    std::vector<std::pair<Stage::GameObject*, glm::vec3>> walkers; // creature, heading
+public:
+    std::array<Voxel::BagSlotView, 8> slots{};
 
-    Session(bool manualClock, std::uint64_t seed)
-        : host(Stage::HostOptions{manualClock, 0, seed}), world(seed, looks, tiles),
-          sprites(tiles, &VoxelLooks::IconFaces)
+    int HotBarSlotCount() const override { return 8; }
+    Voxel::BagSlotView HotBarSlot(int i) const override
     {
-        VoxelLooks::Add(looks, tiles, "oak_planks");
-        for (const auto& name : Hotbar)
-            if (looks.Find(name) == 0) VoxelLooks::Add(looks, tiles, name);
+        return i >= 0 && i < 8 ? slots[static_cast<std::size_t>(i)] : Voxel::BagSlotView{};
+    }
+    Voxel::BagSlotView ConsumeOne(int i) override
+    {
+        if (i < 0 || i >= 8 || slots[static_cast<std::size_t>(i)].IsEmpty()) return {};
+        auto& s = slots[static_cast<std::size_t>(i)];
+        Voxel::BagSlotView taken{s.definition, 1.0f, s.durability};
+        if ((s.quantity -= 1.0f) <= 0.0f) s = {};
+        return taken;
+    }
+    bool CanAddItem(const Voxel::ItemDefinition& item) const override
+    {
+        return std::any_of(slots.begin(), slots.end(), [&](const auto& s) {
+            return s.IsEmpty() || (s.definition == &item && s.quantity < 64);
+        });
+    }
+    float PickUpItem(const Voxel::ItemDefinition& item, float quantity) override { return AddItems(item, quantity); }
+    float AddItems(const Voxel::ItemDefinition& item, float quantity) override
+    {
+        for (int pass = 0; pass < 2 && quantity > 0; ++pass)
+            for (auto& s : slots)
+            {
+                if (pass == 0 && s.definition != &item) continue;
+                if (pass == 1 && !s.IsEmpty()) continue;
+                if (s.IsEmpty()) s = {&item, 0.0f, 0.0f};
+                const float take = std::min(quantity, 64.0f - s.quantity);
+                s.quantity += take;
+                quantity -= take;
+                if (quantity <= 0) break;
+            }
+        return quantity;
+    }
+};
+
+std::filesystem::path FreshDataDir()
+{
+    const auto base = std::filesystem::temp_directory_path();
+    for (int i = 0; i < 1000; ++i)
+    {
+        auto dir = base / ("voxmire-shot-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007) +
+                           "-" + std::to_string(i));
+        if (std::filesystem::create_directory(dir)) return dir;
+    }
+    return base / "voxmire-shot";
+}
+
+// One run of the client: the game, the renderer over its world, and the pieces the
+// game does not have yet.
+class Session
+{
+public:
+    Session(Voxmire::GameOptions options) : _app(std::move(options)), _events(_app.Host()) {}
+    ~Session()
+    {
+        if (_physics && _collider) _physics->RemoveStaticCollider(_collider.get());
+        if (_renderer) _app.Host().RemoveSystem(_renderer.get());
+        // The scenes go before the systems their objects use.
+        _app.Host().Scenes().UnloadAll();
     }
 
-    bool Start(int distance, bool hudShown)
-    {
-        if (!font.Load()) return false;
-        renderer = std::make_unique<SceneRenderer>(host, events, tiles, sprites, looks, models, font);
-        if (!renderer->Init()) return false;
-        renderer->SetVisibleDistance(distance);
-        renderer->SetSource(&world);
-        renderer->SetClock([this] { return hours; });
-        renderer->SetLightProbe([this](glm::vec3 p) {
-            ChunkSnapshot one;
-            const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
-                      z = static_cast<int>(std::floor(p.z));
-            ChunkCoord c{static_cast<int>(std::floor(p.x / 16)), static_cast<int>(std::floor(p.y / 16)),
-                         static_cast<int>(std::floor(p.z / 16))};
-            (void)one;
-            (void)c;
-            // Sun over the open sky, less under cover; torch light from the nearest lit cells.
-            const int top = world.SurfaceY(x, z);
-            const float sun = y >= top ? 1.0f : std::max(0.25f, 1.0f - 0.15f * static_cast<float>(top - y));
-            (void)y;
-            return ModelLight{sun, 0.0f};
-        });
-        host.AddSystem(renderer.get());
+    Stage::Host& Host() { return _app.Host(); }
+    Voxmire::GameApp& App() { return _app; }
+    SceneRenderer& Renderer() { return *_renderer; }
+    Stage::EventSystem& Events() { return _events; }
+    Voxel::InputController& Input() { return *Voxel::InputController::Of(&Host()); }
+    PreviewHud* Hud() { return _hud.get(); }
+    Voxel::World* World() { return _world; }
 
-        world.EnsureAround(0, 0, distance);
-        PlaceTorches();
-        world.Relight();
-        for (const auto& c : world.Chunks()) renderer->Meshes().Request(c);
-        BuildScene(hudShown);
+    bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
+    {
+        // Systems the player needs, unless the game made its own.
+        if (Stage::PhysicsWorld::Of(&Host()) == nullptr) _physics = std::make_unique<Stage::PhysicsWorld>(Host());
+        if (Voxel::InputController::Of(&Host()) == nullptr) _input = std::make_unique<Voxel::InputController>(Host());
+        if (continueGame)
+            _app.Continue();
+        else
+            _app.NewGame(seed);
+        auto* game = ::World::GameWorld::Instance();
+        if (game == nullptr || !game->IsInitialised())
+        {
+            std::fprintf(stderr, "voxmire: the world did not start\n");
+            return false;
+        }
+        _world = &game->GetWorld();
+
+        if (!_font.Load()) return false;
+        WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _looks);
+        _source = std::make_unique<WorldChunkSource>(*_world);
+        _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _looks, _models, _font);
+        if (!_renderer->Init()) return false;
+        _renderer->SetVisibleDistance(_world->VisibleDistance());
+        _renderer->SetSource(_source.get());
+        _renderer->SetClock([this] { return _world->Clock().TimeOfDay(); });
+        _renderer->SetLightProbe([this](glm::vec3 p) {
+            const Voxel::VoxelCell c = _world->GetVoxel(p);
+            return ModelLight{static_cast<float>(c.Sun()) / 15.0f, static_cast<float>(c.Point()) / 15.0f};
+        });
+        Host().AddSystem(_renderer.get());
+
+        // The world tells what to remesh; everything loaded so far is asked for now.
+        _world->onChunkLoaded.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+            this, &_loadedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), {c.x, c.y, c.z}, false); }));
+        _world->onChunkChanged.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+            this, &_changedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), {c.x, c.y, c.z}, true); }));
+        _world->onChunkDropped.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+            this, &_droppedKey, [this](const Voxel::ChunkCoord& c) { _renderer->Chunks().Remove({c.x, c.y, c.z}); }));
+        _world->onVoxelDestroyed.Add(Stage::Delegate<void(const Voxel::ChunkCoord&, int, Voxel::VoxelType)>::Make(
+            this, &_destroyedKey, [this](const Voxel::ChunkCoord& c, int index, Voxel::VoxelType type) {
+                _renderer->Effects().Burst(Voxel::World::GetVoxelCenter(c, index), AverageColour(type), 18);
+            }));
+        for (const auto& chunk : AllChunks()) _renderer->Meshes().Request({chunk.x, chunk.y, chunk.z});
+
+        AddPlayer();
+        if (showcase) AddShowcase();
+        if (hud)
+        {
+            _hud = std::make_unique<PreviewHud>(Host().Scenes().ActiveScene(), Input());
+            _hud->SetHealth(17);
+        }
         return true;
     }
 
-    void PlaceTorches()
+    // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
+    void Tick(float dt)
     {
-        const int spots[][2] = {{3, 6}, {-4, 9}, {6, 12}, {-2, 15}, {9, 4}};
-        const std::uint16_t torch = looks.Find("torch");
-        for (const auto& s : spots)
+        for (auto& w : _walkers) Walk(w, dt);
+        if (_controller)
         {
-            const int y = world.SurfaceY(s[0], s[1]);
-            if (world.Get(s[0], y - 1, s[1]) == looks.Find("water")) continue;
-            world.Set(s[0], y, s[1], torch);
+            std::vector<HotbarSlot> slots;
+            for (int i = 0; i < _bags.HotBarSlotCount(); ++i)
+            {
+                const auto s = _bags.HotBarSlot(i);
+                slots.push_back(s.IsEmpty() ? HotbarSlot{} : HotbarSlot{IconOf(*s.definition), static_cast<int>(s.quantity)});
+            }
+            if (_hud)
+            {
+                _hud->SetHotbar(slots);
+                _hud->SetSelected(_player.GetSelectedItemIndex());
+                if (Engine::Manager::ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+                {
+                    const auto* data = Engine::Manager::ServiceLocator::GetService<Managers::ManagerData>();
+                    _hud->SetCoins(data->coin);
+                    _hud->SetClock(data->day, _world->Clock().TimeOfDay());
+                }
+                else
+                    _hud->SetClock(1, _world->Clock().TimeOfDay());
+            }
+            UpdateHand(dt);
+            UpdateTarget(dt);
         }
     }
 
-    Stage::GameObject* Spawn(const std::string& model, int x, int z, float yaw, const std::string& state)
+    void Select(int slot) { _player.SetSelectedItemIndex(slot); }
+    void Scroll(int steps)
     {
-        auto* o = host.Scenes().ActiveScene().CreateObject(model);
-        const float y = static_cast<float>(world.SurfaceY(x, z));
-        o->GetTransform().localPosition = {static_cast<float>(x) + 0.5f, y, static_cast<float>(z) + 0.5f};
-        o->GetTransform().localRotation = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
-        auto* r = o->AddComponent<Stage::MeshRenderer>(model);
-        r->SetAnimationState(state, static_cast<float>(x * 7 + z) * 0.13f);
-        return o;
+        const int n = _bags.HotBarSlotCount();
+        Select(((std::max(0, _player.GetSelectedItemIndex()) + steps) % n + n) % n);
+    }
+    void ToggleView()
+    {
+        _third = !_third;
+        if (auto* cam = _controller ? _controller->MainCamera() : nullptr)
+            cam->GetTransform().localPosition = _third ? glm::vec3(0.0f, 1.2f, -4.0f) : glm::vec3(0.0f, 0.8f, 0.0f);
+        if (_body) _body->SetEnabled(_third);
+    }
+    void ToggleBag()
+    {
+        if (_hud) _hud->ToggleBag();
     }
 
-    void BuildScene(bool hudShown)
+    // Torches in the world ahead (a screenshot's throw-away world only: they are real edits).
+    void PlaceTorches()
     {
-        auto& scene = host.Scenes().ActiveScene();
-        auto* sun = scene.CreateObject("Sun");
-        sun->AddComponent<Stage::Light>();
+        const Voxel::VoxelType torch = _world->Definitions().TypeOf("torch");
+        if (torch == Voxel::AirVoxel) return;
+        const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
+        const float spots[][2] = {{5, -1}, {9, 2}, {12, -3}, {3, 3}};
+        for (const auto& t : spots)
+        {
+            const float yaw = glm::radians(ShowcaseYaw);
+            glm::vec3 p = spawn + glm::vec3(std::sin(yaw) * t[0] + std::cos(yaw) * t[1], 0, std::cos(yaw) * t[0] - std::sin(yaw) * t[1]);
+            p.y = _world->GetTerrainHeight(p.x, p.z, true);
+            if (OpenGround(p)) _world->PlaceVoxel(Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0)), torch);
+        }
+    }
 
-        auto* playerObject = scene.CreateObject("Player");
-        const float y = static_cast<float>(world.SurfaceY(0, 0));
-        playerObject->GetTransform().localPosition = {0.5f, y, 0.5f};
-        player = playerObject->AddComponent<PreviewPlayer>(world, looks, tiles, *renderer, input);
-        player->hotbar = Hotbar;
-        auto* camera = scene.CreateObject("Main Camera", &playerObject->GetTransform());
-        camera->tag = "MainCamera";
-        camera->AddComponent<Stage::Camera>();
-        camera->GetTransform().localPosition = {0, 1.62f, 0};
-        auto* hand = scene.CreateObject("Hand", &camera->GetTransform());
-        hand->GetTransform().localPosition = {0.42f, -0.42f, 0.62f};
-        hand->GetTransform().localScale = glm::vec3(0.9f);
-        hand->AddComponent<Stage::MeshRenderer>("item:" + Hotbar[0]);
-        auto* body = scene.CreateObject("Body", &playerObject->GetTransform());
-        body->AddComponent<Stage::MeshRenderer>("player")->SetEnabled(false);
-        player->SetLook(28.0f, 14.0f);
+    // The first view of a screenshot: level, across the land.
+    void Face(float yawDegrees, float pitchDegrees)
+    {
+        if (!_controller) return;
+        const glm::vec3 eye = _controller->GetTransform().Position();
+        const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+        _controller->LookAt(eye + glm::vec3(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)) * 10.0f +
+                            glm::vec3(0, 0.8f, 0));
+    }
 
+private:
+    struct Walker
+    {
+        Stage::GameObject* object;
+        glm::vec3 heading;
+    };
+
+    std::vector<glm::ivec3> AllChunks() const
+    {
+        std::vector<glm::ivec3> out;
+        const int d = _world->VisibleDistance() + 1;
+        const glm::ivec3 centre = Voxel::ChunkOfCell(Voxel::WorldCell(::World::GameWorld::Instance()->Focus()));
+        const auto& range = _world->Content().world;
+        for (int y = Voxel::FloorDiv16(range.minHeight); y <= Voxel::FloorDiv16(range.maxHeight - 1); ++y)
+            for (int z = centre.z - d; z <= centre.z + d; ++z)
+                for (int x = centre.x - d; x <= centre.x + d; ++x)
+                    if (_world->FindChunk({x, y, z})) out.push_back({x, y, z});
+        return out;
+    }
+
+    Stage::Color AverageColour(Voxel::VoxelType type) const
+    {
+        const Bitmap tile = _tiles.TileBitmap(_looks.Get(type).side);
+        float r = 0, g = 0, b = 0, n = 0;
+        for (int y = 0; y < tile.Height(); ++y)
+            for (int x = 0; x < tile.Width(); ++x)
+                if (tile.Get(x, y).a > 0)
+                {
+                    r += tile.Get(x, y).r;
+                    g += tile.Get(x, y).g;
+                    b += tile.Get(x, y).b;
+                    n += 255.0f;
+                }
+        return n > 0 ? Stage::Color{r / n, g / n, b / n, 1} : Stage::Color::White();
+    }
+
+    std::string IconOf(const Voxel::ItemDefinition& d) const { return d.icon.empty() ? d.voxelTypeName : d.icon; }
+
+    void AddPlayer()
+    {
+        auto& scene = Host().Scenes().ActiveScene();
+        _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
+        if (auto* physics = Stage::PhysicsWorld::Of(&Host())) physics->AddStaticCollider(_collider.get());
+        _physics = _physics ? std::move(_physics) : nullptr;
+
+        // A starting hot-bar of building blocks (the game's bags take over once its player exists).
+        if (const auto* items = _world->Items())
+        {
+            const char* kit[] = {"grass_block", "cobblestone", "oak_planks", "oak_log", "glass", "torch", "sand", "stone"};
+            for (const char* name : kit)
+                if (auto number = items->FindItemName(name))
+                    if (const auto* def = items->GetItemDefinition(*number)) _bags.AddItems(*def, 64);
+        }
+        _player.SetSelectedItemIndex(0);
+
+        auto* o = scene.CreateObject("Player");
+        o->tag = "Player";
+        const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
+        o->GetTransform().localPosition = spawn + glm::vec3(0, 0.9f, 0);
+        _controller = o->AddComponent<Voxel::FirstPersonController>();
+        _controller->Init(*_world, _player);
+        _player.SetBody(&o->GetTransform());
+        if (auto* cam = _controller->MainCamera(); cam && !cam->GetComponent<Stage::Camera>())
+            cam->AddComponent<Stage::Camera>()->fieldOfView = 70.0f;
+        auto* hand = scene.CreateObject("Hand", &_controller->MainCamera()->GetTransform());
+        hand->GetTransform().localPosition = {0.62f, -0.5f, 0.95f};
+        hand->GetTransform().localScale = glm::vec3(0.45f);
+        _hand = hand->AddComponent<Stage::MeshRenderer>();
+        auto* body = scene.CreateObject("Body", &o->GetTransform());
+        body->GetTransform().localPosition = {0, -0.9f, 0};
+        _body = body->AddComponent<Stage::MeshRenderer>("player");
+        _body->SetEnabled(false);
+    }
+
+    void UpdateHand(float dt)
+    {
+        const auto slot = _player.GetSelectedItem();
+        _hand->SetEnabled(!_third && !slot.IsEmpty());
+        if (!slot.IsEmpty()) _hand->SetModel("item:" + IconOf(*slot.definition));
+        _swing = _controller->IsFiring() ? _swing + dt : 0.0f;
+        const float swing = _controller->IsFiring() ? std::sin(_swing * 14.0f) * 25.0f : 0.0f;
+        _hand->GetTransform().localRotation = glm::quat(glm::radians(glm::vec3(-10.0f - swing, -20.0f, 0)));
+        const bool walking = glm::length(glm::vec2(_controller->Velocity().x, _controller->Velocity().z)) > 0.5f;
+        if ((_body->AnimationState() == "Walk") != walking) _body->SetAnimationState(walking ? "Walk" : "Idle");
+        _body->SetAnimationTime(_body->AnimationTime() + dt);
+        _body->SetPartRotation("head", {_controller->Pitch() * 0.6f, 0, 0});
+    }
+
+    // The crosshair's block, and how far holding hit has broken it (the world keeps the
+    // damage itself; the client follows the same count: hits of the hit delay, each the
+    // player's block damage, against the voxel's resistance).
+    void UpdateTarget(float dt)
+    {
+        const auto& hit = _controller->Crosshair();
+        if (!hit.hit || !hit.IsVoxel() || hit.distance > _controller->HitRange())
+        {
+            _renderer->SetTarget(std::nullopt);
+            _breaking.reset();
+            return;
+        }
+        if (_breaking != hit.cell) _broken = 0;
+        _breaking = hit.cell;
+        if (_controller->IsFiring())
+        {
+            const auto& d = _world->Definitions().Get(hit.voxelType);
+            const float perSecond = static_cast<float>(_player.GetHitDamage()) / std::max(0.05f, _player.hitDelay);
+            if (d.resistancePoints > 0 && d.resistancePoints < 255)
+                _broken = std::min(1.0f, _broken + dt * perSecond / static_cast<float>(d.resistancePoints));
+        }
+        else
+            _broken = 0;
+        _renderer->SetTarget(hit.cell, _broken);
+    }
+
+    void AddShowcase()
+    {
+        const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
         const struct
         {
             const char* model;
-            int x, z;
+            float forward, side;
             float yaw;
             const char* state;
-        } creatures[] = {
-            {"pig", 4, 9, -150, "Walk"},     {"pig", 6, 10, 40, "Idle"},        {"chicken", 2, 8, 200, "Walk"},
-            {"chicken", 3, 11, 90, "Idle"},  {"cow", 9, 14, -120, "Walk"},      {"sheep", -1, 13, 160, "Idle"},
-            {"zombie", 8, 20, 200, "Walk"},  {"skeleton", 12, 18, 230, "Idle"}, {"sheep", 14, 22, 60, "Walk"},
+        } things[] = {
+            {"pig", 6, -2, -120, "Walk"},      {"pig", 8, 0.5f, 60, "Idle"},         {"chicken", 5, 1.5f, 190, "Walk"},
+            {"chicken", 6.5f, 2.5f, 250, "Idle"}, {"cow", 11, -4, -80, "Walk"},      {"sheep", 10, 4, 200, "Idle"},
+            {"zombie", 15, -1, 200, "Walk"},   {"skeleton", 17, 3, 230, "Idle"},    {"sheep", 13, 7, 100, "Walk"},
+            {"chest", 7, 3.5f, 200, "Idle"},   {"crafting_table", 7.5f, 5, 180, "Idle"},
+            {"furnace", 8, 6.5f, 180, "Idle"}, {"oak_door", 9, -6, 180, "Idle"},    {"torch", 4, -2, 0, "Idle"},
+            {"wheat_7", 6, -4, 0, "Idle"},     {"wheat_5", 6, -5, 0, "Idle"},       {"wheat_3", 6, -6, 0, "Idle"},
         };
-        for (const auto& c : creatures)
+        for (const auto& t : things)
         {
-            auto* o = Spawn(c.model, c.x, c.z, c.yaw, c.state);
-            if (std::string_view(c.state) == "Walk")
-            {
-                const float a = glm::radians(c.yaw);
-                walkers.push_back({o, glm::vec3(std::sin(a), 0, std::cos(a))});
-            }
-        }
-        Spawn("chest", 1, 5, 180, "Idle");
-        Spawn("crafting_table", -1, 5, 180, "Idle");
-        Spawn("furnace", -2, 6, 160, "Idle");
-        Spawn("wheat_7", 5, 5, 0, "Idle");
-        Spawn("wheat_4", 6, 5, 0, "Idle");
-        Spawn("wheat_2", 7, 5, 0, "Idle");
-        Spawn("oak_door", -4, 7, 120, "Idle");
-
-        // A fishing line from the player's rod into the nearest water, if any is close.
-        auto* line = scene.CreateObject("FishingLine");
-        auto* lr = line->AddComponent<Stage::LineRenderer>();
-        lr->startColor = lr->endColor = {0.92f, 0.92f, 0.92f, 0.9f};
-        lr->startWidth = lr->endWidth = 0.02f;
-        line->SetActive(false);
-
-        if (hudShown)
-        {
-            hud = std::make_unique<PreviewHud>(scene, input, Hotbar);
-            hud->SetHealth(17);
-            player->onBag = [this] { hud->ToggleBag(); };
-        }
-    }
-
-    // The preview's own small life: the clock runs, walkers wander, the HUD follows.
-    void Tick(float dt, float hoursPerSecond)
-    {
-        hours += dt * hoursPerSecond;
-        if (hours >= 24)
-        {
-            hours -= 24;
-            ++day;
-        }
-        for (auto& [o, heading] : walkers)
-        {
-            auto* r = o->GetComponent<Stage::MeshRenderer>();
-            r->SetAnimationTime(r->AnimationTime() + dt);
-            glm::vec3 p = o->GetTransform().localPosition + heading * (dt * 0.8f);
-            const int ground = world.SurfaceY(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z)));
-            if (std::abs(static_cast<float>(ground) - p.y) > 1.01f || world.Get(static_cast<int>(std::floor(p.x)), ground - 1,
-                                                                               static_cast<int>(std::floor(p.z))) ==
-                                                                         looks.Find("water"))
-            {
-                heading = -heading; // turn back at cliffs and water
-                o->GetTransform().localRotation *= glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
-                continue;
-            }
-            p.y = static_cast<float>(ground);
+            glm::vec3 p = spawn + glm::vec3(std::sin(glm::radians(ShowcaseYaw)) * t.forward + std::cos(glm::radians(ShowcaseYaw)) * t.side, 0,
+                                            std::cos(glm::radians(ShowcaseYaw)) * t.forward - std::sin(glm::radians(ShowcaseYaw)) * t.side);
+            p.x = std::floor(p.x) + 0.5f;
+            p.z = std::floor(p.z) + 0.5f;
+            p.y = _world->GetTerrainHeight(p.x, p.z, true);
+            if (!OpenGround(p)) continue;
+            auto* o = Host().Scenes().ActiveScene().CreateObject(std::string("Showcase ") + t.model);
             o->GetTransform().localPosition = p;
-        }
-        for (auto* o : host.Scenes().ActiveScene().Objects())
-            if (auto* r = o->GetComponent<Stage::MeshRenderer>(); r && r->AnimationState() == "Idle")
-                r->SetAnimationTime(r->AnimationTime() + dt);
-        if (hud)
-        {
-            hud->SetSelected(player->Selected());
-            hud->SetClock(day, hours);
-        }
-        // The sun's colour follows the clock, as the game's sun will set it.
-        if (auto* sun = host.Scenes().ActiveScene().Find("Sun"))
-        {
-            const DayLight d = DayLight::At(hours);
-            sun->GetComponent<Stage::Light>()->color = {d.sunColor.r, d.sunColor.g, d.sunColor.b, 1};
+            o->GetTransform().localRotation = glm::angleAxis(glm::radians(t.yaw + ShowcaseYaw), glm::vec3(0, 1, 0));
+            auto* r = o->AddComponent<Stage::MeshRenderer>(t.model);
+            r->SetAnimationState(t.state, t.forward * 0.37f);
+            const float a = glm::radians(t.yaw + ShowcaseYaw);
+            _walkers.push_back({o, std::string_view(t.state) == "Walk" ? glm::vec3(std::sin(a), 0, std::cos(a)) : glm::vec3(0.0f)});
         }
     }
+
+    // Dry ground under the open sky: not water, not a tree's crown.
+    bool OpenGround(const glm::vec3& p) const
+    {
+        const auto& d = _world->Definitions().Get(_world->GetVoxel(p - glm::vec3(0, 0.5f, 0)).type);
+        return !d.isWater && !d.isTree && !d.isLeave && !d.isLog && d.content == 1;
+    }
+
+    void Walk(Walker& w, float dt)
+    {
+        auto* r = w.object->GetComponent<Stage::MeshRenderer>();
+        r->SetAnimationTime(r->AnimationTime() + dt);
+        if (w.heading == glm::vec3(0.0f)) return;
+        glm::vec3 p = w.object->GetTransform().localPosition + w.heading * (dt * 0.8f);
+        const float ground = _world->GetTerrainHeight(p.x, p.z, true);
+        if (std::abs(ground - p.y) > 1.01f || !OpenGround({p.x, ground, p.z}))
+        {
+            w.heading = -w.heading; // back from cliffs and water
+            w.object->GetTransform().localRotation *= glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+            return;
+        }
+        p.y = ground;
+        w.object->GetTransform().localPosition = p;
+    }
+
+public:
+    static constexpr float ShowcaseYaw = 28.0f;
+
+private:
+    Voxmire::GameApp _app;
+    Stage::EventSystem _events;
+    std::unique_ptr<Stage::PhysicsWorld> _physics;
+    std::unique_ptr<Voxel::InputController> _input;
+    Voxel::World* _world = nullptr;
+    TextureAtlas _tiles;
+    VoxelLookTable _looks;
+    SpriteAtlas _sprites{_tiles, &VoxelLooks::IconFaces};
+    ModelLibrary _models{&IsBlockItem};
+    Font _font;
+    std::unique_ptr<WorldChunkSource> _source;
+    std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
+    std::unique_ptr<SceneRenderer> _renderer;
+    StandInBags _bags;
+    Voxel::VoxelPlayer _player{&_bags};
+    Voxel::FirstPersonController* _controller = nullptr;
+    Stage::MeshRenderer* _hand = nullptr;
+    Stage::MeshRenderer* _body = nullptr;
+    std::unique_ptr<PreviewHud> _hud;
+    std::vector<Walker> _walkers;
+    std::optional<glm::ivec3> _breaking;
+    float _broken = 0, _swing = 0;
+    bool _third = false;
+    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;
 };
 
 bool ParseSize(const char* text, int& w, int& h)
@@ -268,18 +489,17 @@ bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string&
         };
         if (a == "--screenshot")
         {
+            wanted = true;
             if (!hasValue)
             {
                 error = "--screenshot needs a file";
                 return true;
             }
             out.path = argv[++i];
-            wanted = true;
         }
         else if (a == "--frames") { if (!number(out.frames, 1, 100000)) return true; }
         else if (a == "--seed") { if (!number(out.seed, 0, 9.0e15)) return true; }
         else if (a == "--hour") { if (!number(out.hour, 0, 24)) return true; }
-        else if (a == "--distance") { if (!number(out.visibleDistance, 2, 16)) return true; }
         else if (a == "--size")
         {
             if (!hasValue || !ParseSize(argv[++i], out.width, out.height))
@@ -290,6 +510,7 @@ bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string&
         }
         else if (a == "--bag") out.bag = true;
         else if (a == "--no-hud") out.hud = false;
+        else if (a == "--no-showcase") out.showcase = false;
     }
     return wanted;
 }
@@ -321,44 +542,62 @@ int RunScreenshot(const ScreenshotOptions& options)
         std::fprintf(stderr, "voxmire: %s\n", window.Error().c_str());
         return 1;
     }
-    Session s(true, options.seed);
-    s.hours = options.hour;
-    if (!s.Start(options.visibleDistance, options.hud))
+    Voxmire::GameOptions game;
+    game.manualClock = true;
+    const bool ownDir = options.dataDir.empty();
+    game.dataDir = ownDir ? FreshDataDir() : std::filesystem::path(options.dataDir);
+    int status = 0;
     {
-        std::fprintf(stderr, "voxmire: the renderer could not start\n");
-        return 1;
-    }
-    s.renderer->SetMeshBudget(1 << 20);
-    s.renderer->SetViewport(window.Width(), window.Height());
-    s.renderer->SetStatus("");
-    if (s.hud && options.bag) s.hud->ToggleBag();
+        Session s(game);
+        if (!s.Start(false, options.seed, options.hud, options.showcase))
+        {
+            std::fprintf(stderr, "voxmire: the renderer could not start\n");
+            return 1;
+        }
+        s.World()->Clock().SetTimeOfDay(options.hour);
+        if (options.showcase) s.PlaceTorches();
+        s.Face(Session::ShowcaseYaw, 10.0f);
+        s.Renderer().SetMeshBudget(1 << 20);
+        s.Renderer().SetViewport(window.Width(), window.Height());
+        if (s.Hud() && options.bag) s.Hud()->ToggleBag();
 
-    std::vector<double> frameMs;
-    for (int i = 0; i < options.frames; ++i)
-    {
-        const auto t0 = std::chrono::steady_clock::now();
-        s.Tick(1.0f / 60.0f, 0.0f);
-        s.host.Step(1.0 / 60.0);
-        glFinish();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (i + 1 < options.frames) window.Swap();
+        std::vector<double> frameMs;
+        for (int i = 0; i < options.frames; ++i)
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            s.Tick(1.0f / 60.0f);
+            s.World()->Clock().SetTimeOfDay(options.hour); // the picture is of that hour
+            s.Host().Step(1.0 / 60.0);
+            glFinish();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (i + 1 < options.frames) window.Swap();
+        }
+        const Bitmap picture = window.ReadPixels();
+        if (!picture.WritePng(options.path))
+        {
+            std::fprintf(stderr, "voxmire: could not write %s\n", options.path.c_str());
+            status = 1;
+        }
+        else
+        {
+            // The first frames upload the whole area; the frame time is what follows.
+            std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 3), frameMs.end());
+            std::sort(steady.begin(), steady.end());
+            const double median = steady.empty() ? 0 : steady[steady.size() / 2];
+            const auto& st = s.Renderer().Stats();
+            std::printf("screenshot %s: %dx%d, %d frames, frame time median %.1f ms (visible distance %d, %zu chunks "
+                        "meshed, %zu quads, %d chunks drawn), renderer %s\n",
+                        options.path.c_str(), window.Width(), window.Height(), options.frames, median,
+                        s.Renderer().VisibleDistance(), st.chunksLoaded, st.quads, st.chunksDrawn,
+                        window.RendererName().c_str());
+        }
     }
-    const Bitmap picture = window.ReadPixels();
-    if (!picture.WritePng(options.path))
+    if (ownDir)
     {
-        std::fprintf(stderr, "voxmire: could not write %s\n", options.path.c_str());
-        return 1;
+        std::error_code ignored;
+        std::filesystem::remove_all(game.dataDir, ignored);
     }
-    // The first frames upload the whole area; the frame time is what follows.
-    std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 3), frameMs.end());
-    std::sort(steady.begin(), steady.end());
-    const double median = steady.empty() ? 0 : steady[steady.size() / 2];
-    const auto& st = s.renderer->Stats();
-    std::printf("screenshot %s: %dx%d, %d frames, frame time median %.1f ms (visible distance %d, %zu chunks, "
-                "%zu quads, %d chunks drawn), renderer %s\n",
-                options.path.c_str(), window.Width(), window.Height(), options.frames, median, options.visibleDistance,
-                st.chunksLoaded, st.quads, st.chunksDrawn, window.RendererName().c_str());
-    return 0;
+    return status;
 }
 
 int RunClient(int argc, char** argv)
@@ -368,8 +607,8 @@ int RunClient(int argc, char** argv)
     {
         const std::string_view a = argv[i];
         if (a == "--seed" && i + 1 < argc) o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--new") o.newGame = true;
         else if (a == "--hour" && i + 1 < argc) o.hour = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.0f, 24.0f);
-        else if (a == "--distance" && i + 1 < argc) o.visibleDistance = std::clamp(std::atoi(argv[++i]), 2, 16);
         else if (a == "--size" && i + 1 < argc)
         {
             int w = 0, h = 0;
@@ -380,6 +619,7 @@ int RunClient(int argc, char** argv)
             }
         }
         else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--no-showcase") o.showcase = false;
     }
     return RunClient(o);
 }
@@ -396,17 +636,25 @@ int RunClient(const ClientOptions& options)
         std::fprintf(stderr, "voxmire: %s\n", window.Error().c_str());
         return 1;
     }
-    Session s(false, options.seed);
-    s.hours = options.hour;
-    if (!s.Start(options.visibleDistance, true))
+    Voxmire::GameOptions game;
+    game.manualClock = false;
+    Session s(game);
+    const bool continueGame = !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
+    const std::uint64_t seed = options.seed != 0 ? options.seed
+                                                 : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000;
+    if (!s.Start(continueGame, seed, true, options.showcase))
     {
         std::fprintf(stderr, "voxmire: the renderer could not start\n");
         return 1;
     }
-    DesktopControls controls(window, s.events, s.input);
+    if (options.hour >= 0) s.World()->Clock().SetTimeOfDay(options.hour);
+    DesktopControls controls(window, s.Events(), s.Input());
+    controls.onSelectSlot = [&](int slot) { s.Select(slot); };
+    controls.onScroll = [&](int steps) { s.Scroll(steps); };
+    controls.onBag = [&] { s.ToggleBag(); };
+    controls.onView = [&] { s.ToggleView(); };
     SDL_StartTextInput();
-    bool running = true;
-    bool focused = true;
+    bool running = true, focused = true;
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
@@ -416,9 +664,9 @@ int RunClient(const ClientOptions& options)
             if (e.type == SDL_QUIT)
             {
                 // Closing the window is leaving the app: focus goes first, so the world
-                // saves the way it does when a phone sends the game away, then quit.
-                if (focused) s.host.ApplicationFocus(false);
-                s.host.ApplicationQuit();
+                // saves as it does when a phone sends the game away, then quit.
+                if (focused) s.App().Focus(false);
+                s.App().Quit();
                 running = false;
                 return;
             }
@@ -429,14 +677,15 @@ int RunClient(const ClientOptions& options)
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused = false;
                     controls.Release();
-                    s.host.ApplicationFocus(false);
+                    s.Input().ReleaseAll();
+                    s.App().Focus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused = true;
-                    s.host.ApplicationFocus(true);
+                    s.App().Focus(true);
                     break;
-                case SDL_WINDOWEVENT_MINIMIZED: s.host.ApplicationPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: s.host.ApplicationPause(false); break;
+                case SDL_WINDOWEVENT_MINIMIZED: s.App().Pause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: s.App().Pause(false); break;
                 default: break;
                 }
                 return;
@@ -447,21 +696,22 @@ int RunClient(const ClientOptions& options)
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
         last = now;
-        s.renderer->SetViewport(window.Width(), window.Height());
-        s.renderer->SetFrameSeconds(dt);
-        s.renderer->SetCrosshair(window.RelativeMouse() || !s.hud || !s.hud->BagOpen());
-        s.Tick(dt, 24.0f / (20.0f * 60.0f)); // a day in twenty minutes
-        s.host.RunFrame();
+        s.Input().SetScreenSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+        s.Renderer().SetViewport(window.Width(), window.Height());
+        s.Renderer().SetFrameSeconds(dt);
+        s.Renderer().SetCrosshair(!s.Hud() || !s.Hud()->BagOpen());
+        s.Tick(dt);
+        s.Host().RunFrame();
         window.Swap();
         ++frames;
         statusTimer += dt;
         if (statusTimer >= 0.5)
         {
-            const auto& st = s.renderer->Stats();
+            const auto& st = s.Renderer().Stats();
             char line[160];
             std::snprintf(line, sizeof line, "%.0f fps  %zu chunks  %d drawn  %zu quads", frames / statusTimer,
                           st.chunksLoaded, st.chunksDrawn, st.quads);
-            s.renderer->SetStatus(line);
+            s.Renderer().SetStatus(line);
             statusTimer = 0;
             frames = 0;
         }

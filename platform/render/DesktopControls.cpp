@@ -2,20 +2,44 @@
 
 #include "platform/render/GlWindow.h"
 #include "platform/stage/EventSystem.h"
+#include "platform/voxel/InputController.h"
 
 #include <SDL.h>
 
 namespace Render
 {
 
-DesktopControls::DesktopControls(GlWindow& window, Stage::EventSystem& events, VirtualInput& input)
+DesktopControls::DesktopControls(GlWindow& window, Stage::EventSystem& events, Voxel::InputController& input)
     : _window(window), _events(events), _input(input)
 {
 }
 
+void DesktopControls::Button(const char* name, bool down, bool& held)
+{
+    // Presses and releases pair up: the input controller counts holders.
+    if (down == held) return;
+    held = down;
+    if (down)
+        _input.Press(name);
+    else
+        _input.Release(name);
+}
+
+void DesktopControls::UpdateAxes()
+{
+    _input.SetAxis(Voxel::Axes::Vertical, (_forward ? 1.0f : 0.0f) - (_back ? 1.0f : 0.0f), KeyboardSource);
+    _input.SetAxis(Voxel::Axes::Horizontal, (_right ? 1.0f : 0.0f) - (_left ? 1.0f : 0.0f), KeyboardSource);
+}
+
 void DesktopControls::Release()
 {
-    _input.ReleaseAll();
+    _forward = _back = _left = _right = false;
+    UpdateAxes();
+    Button(Voxel::Buttons::Jump, false, _jump);
+    Button(Voxel::Buttons::Run, false, _run);
+    Button(Voxel::Buttons::Crouch, false, _crouch);
+    Button(Voxel::Buttons::Hit, false, _hit);
+    Button(Voxel::Buttons::Use, false, _use);
     _window.SetRelativeMouse(false);
     _events.PointerLeave(Stage::PointerEventData::MousePointer);
 }
@@ -25,62 +49,61 @@ void DesktopControls::Key(int sc, bool down, bool repeat)
     switch (sc)
     {
     case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP: _input.Set(VirtualButton::Forward, down); break;
+    case SDL_SCANCODE_UP: _forward = down; break;
     case SDL_SCANCODE_S:
-    case SDL_SCANCODE_DOWN: _input.Set(VirtualButton::Back, down); break;
+    case SDL_SCANCODE_DOWN: _back = down; break;
     case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT: _input.Set(VirtualButton::Left, down); break;
+    case SDL_SCANCODE_LEFT: _left = down; break;
     case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT: _input.Set(VirtualButton::Right, down); break;
-    case SDL_SCANCODE_SPACE: _input.Set(VirtualButton::Jump, down); break;
+    case SDL_SCANCODE_RIGHT: _right = down; break;
+    case SDL_SCANCODE_SPACE: Button(Voxel::Buttons::Jump, down, _jump); break;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: _input.Set(VirtualButton::Run, down); break;
+    case SDL_SCANCODE_RSHIFT: Button(Voxel::Buttons::Run, down, _run); break;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: _input.Set(VirtualButton::Crouch, down); break;
+    case SDL_SCANCODE_RCTRL: Button(Voxel::Buttons::Crouch, down, _crouch); break;
     default: break;
     }
+    UpdateAxes();
     if (!down || repeat) return;
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_8) _input.selectSlot = sc - SDL_SCANCODE_1;
-    if (sc == SDL_SCANCODE_E) ++_input.bagPresses;
-    if (sc == SDL_SCANCODE_F5) ++_input.viewPresses;
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_8 && onSelectSlot) onSelectSlot(sc - SDL_SCANCODE_1);
+    if (sc == SDL_SCANCODE_E && onBag) onBag();
+    if (sc == SDL_SCANCODE_F5 && onView) onView();
     if (sc == SDL_SCANCODE_F11) _window.ToggleFullscreen();
     if (sc == SDL_SCANCODE_ESCAPE)
     {
-        ++_input.settingsPresses;
         _window.SetRelativeMouse(false);
-    }
-    if (_events.Focused())
-    {
-        if (sc == SDL_SCANCODE_BACKSPACE) _events.Backspace();
-        if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) _events.Submit();
+        if (onSettings) onSettings();
     }
 }
 
 bool DesktopControls::Handle(const SDL_Event& e)
 {
     const float h = static_cast<float>(_window.Height());
+    const float k = _window.PixelScale();
     switch (e.type)
     {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (_events.Focused() && e.key.keysym.scancode != SDL_SCANCODE_ESCAPE && e.key.keysym.scancode != SDL_SCANCODE_RETURN &&
-            e.key.keysym.scancode != SDL_SCANCODE_BACKSPACE)
-            return true; // typing into a field moves nobody
-        Key(e.key.keysym.scancode, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+    {
+        const auto sc = e.key.keysym.scancode;
+        if (_events.Focused())
+        {
+            // Typing into a field moves nobody; Enter and Backspace edit it.
+            if (e.type == SDL_KEYDOWN && sc == SDL_SCANCODE_BACKSPACE) _events.Backspace();
+            if (e.type == SDL_KEYDOWN && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER)) _events.Submit();
+            if (sc != SDL_SCANCODE_ESCAPE) return true;
+        }
+        Key(sc, e.type == SDL_KEYDOWN, e.key.repeat != 0);
         return true;
-    case SDL_TEXTINPUT:
-        _events.TextInput(e.text.text);
-        return true;
+    }
+    case SDL_TEXTINPUT: _events.TextInput(e.text.text); return true;
     case SDL_MOUSEMOTION:
         if (_window.RelativeMouse())
-        {
-            _input.lookX += static_cast<float>(e.motion.xrel) * mouseDegreesPerPixel;
-            _input.lookY += static_cast<float>(e.motion.yrel) * mouseDegreesPerPixel;
-        }
+            _input.AddLook(static_cast<float>(e.motion.xrel) * mouseDegreesPerPixel,
+                           static_cast<float>(e.motion.yrel) * mouseDegreesPerPixel);
         else
             _events.PointerMove(Stage::PointerEventData::MousePointer,
-                                {static_cast<float>(e.motion.x) * _window.PixelScale(),
-                                 h - static_cast<float>(e.motion.y) * _window.PixelScale()});
+                                {static_cast<float>(e.motion.x) * k, h - static_cast<float>(e.motion.y) * k});
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -89,12 +112,11 @@ bool DesktopControls::Handle(const SDL_Event& e)
         const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         if (_window.RelativeMouse())
         {
-            if (button == 0) _input.Set(VirtualButton::Hit, down);
-            if (button == 1) _input.Set(VirtualButton::Use, down);
+            if (button == 0) Button(Voxel::Buttons::Hit, down, _hit);
+            if (button == 1) Button(Voxel::Buttons::Use, down, _use);
             return true;
         }
-        const glm::vec2 at{static_cast<float>(e.button.x) * _window.PixelScale(),
-                           h - static_cast<float>(e.button.y) * _window.PixelScale()};
+        const glm::vec2 at{static_cast<float>(e.button.x) * k, h - static_cast<float>(e.button.y) * k};
         if (down)
         {
             _events.PointerDown(Stage::PointerEventData::MousePointer, at, button);
@@ -107,7 +129,7 @@ bool DesktopControls::Handle(const SDL_Event& e)
         return true;
     }
     case SDL_MOUSEWHEEL:
-        _input.scroll += e.wheel.y < 0 ? 1 : (e.wheel.y > 0 ? -1 : 0);
+        if (onScroll && e.wheel.y != 0) onScroll(e.wheel.y < 0 ? 1 : -1);
         return true;
     default: return false;
     }

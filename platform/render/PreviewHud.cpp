@@ -7,9 +7,11 @@
 #include "platform/stage/Image.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/Text.h"
+#include "platform/voxel/InputController.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace Render
 {
@@ -21,8 +23,7 @@ namespace
 const Color PadIdle{0.1f, 0.1f, 0.12f, 0.35f}, PadPressed{1.0f, 1.0f, 1.0f, 0.55f};
 }
 
-PreviewHud::PreviewHud(Stage::Scene& scene, VirtualInput& input, const std::vector<std::string>& hotbar)
-    : _scene(scene), _input(input), _hotbar(hotbar)
+PreviewHud::PreviewHud(Stage::Scene& scene, Voxel::InputController& input) : _scene(scene), _input(input)
 {
     _canvas = scene.CreateObject("Hud");
     _canvas->AddComponent<Stage::Canvas>();
@@ -34,14 +35,15 @@ PreviewHud::PreviewHud(Stage::Scene& scene, VirtualInput& input, const std::vect
         const float x = (static_cast<float>(i) - 3.5f) * 80.0f;
         Stage::Image* slot = ImageAt("Slot" + std::to_string(i), _canvas, 0.5f, 0, x, 48, 76, 76, "slot");
         _slots.push_back(slot);
-        if (i < static_cast<int>(hotbar.size()))
-        {
-            ImageAt("Icon", &slot->GetGameObject(), 0.5f, 0.5f, 0, 0, 54, 54, hotbar[static_cast<std::size_t>(i)]);
-            auto* count = Widget("Count", &slot->GetGameObject())->AddComponent<Stage::Text>(std::to_string(8 + i * 7));
-            count->GetComponent<Stage::RectTransform>()->Stretch(4, 2, 6, 40);
-            count->fontSize = 22;
-            count->alignment = Stage::TextAnchor::LowerRight;
-        }
+        Stage::Image* icon = ImageAt("Icon", &slot->GetGameObject(), 0.5f, 0.5f, 0, 0, 54, 54, "");
+        icon->raycastTarget = false;
+        icon->SetEnabled(false);
+        _icons.push_back(icon);
+        auto* count = Widget("Count", &slot->GetGameObject())->AddComponent<Stage::Text>();
+        count->GetComponent<Stage::RectTransform>()->Stretch(4, 2, 6, 40);
+        count->fontSize = 22;
+        count->alignment = Stage::TextAnchor::LowerRight;
+        _counts.push_back(count);
     }
     // Hearts over the left half of the hot-bar, food over the right half.
     for (int i = 0; i < 10; ++i)
@@ -52,7 +54,8 @@ PreviewHud::PreviewHud(Stage::Scene& scene, VirtualInput& input, const std::vect
     }
     // Coins and the day at the top left.
     ImageAt("Coin", _canvas, 0, 1, 40, -40, 44, 44, "coin");
-    auto* coins = Widget("TxtCoin", _canvas)->AddComponent<Stage::Text>("250");
+    auto* coins = Widget("TxtCoin", _canvas)->AddComponent<Stage::Text>("0");
+    _coins = coins;
     coins->GetComponent<Stage::RectTransform>()->Place({0, 1}, {70, -40}, {200, 44}, {0, 0.5f});
     coins->alignment = Stage::TextAnchor::MiddleLeft;
     coins->fontSize = 32;
@@ -74,18 +77,18 @@ PreviewHud::PreviewHud(Stage::Scene& scene, VirtualInput& input, const std::vect
     }
     // The movement pad at the bottom left; the diagonals show once forward is held.
     const float pad = 92, cx = 170, cy = 170;
-    PadButton("ButtonUp", "pad_up", cx, cy + pad, pad - 6, VirtualButton::Forward);
-    PadButton("ButtonDown", "pad_down", cx, cy - pad, pad - 6, VirtualButton::Back);
-    PadButton("ButtonLeft", "pad_left", cx - pad, cy, pad - 6, VirtualButton::Left);
-    PadButton("ButtonRight", "pad_right", cx + pad, cy, pad - 6, VirtualButton::Right);
-    PadButton("ButtonUpLeft", "pad_upleft", cx - pad, cy + pad, pad - 6, VirtualButton::ForwardLeft);
-    PadButton("ButtonUpRight", "pad_upright", cx + pad, cy + pad, pad - 6, VirtualButton::ForwardRight);
+    PadButton("ButtonUp", "pad_up", cx, cy + pad, pad - 6, 1, 0);
+    PadButton("ButtonDown", "pad_down", cx, cy - pad, pad - 6, -1, 0);
+    PadButton("ButtonLeft", "pad_left", cx - pad, cy, pad - 6, 0, -1);
+    PadButton("ButtonRight", "pad_right", cx + pad, cy, pad - 6, 0, 1);
+    PadButton("ButtonUpLeft", "pad_upleft", cx - pad, cy + pad, pad - 6, 1, -1);
+    PadButton("ButtonUpRight", "pad_upright", cx + pad, cy + pad, pad - 6, 1, 1);
     _diagonals = {_scene.Find("ButtonUpLeft"), _scene.Find("ButtonUpRight")};
     for (auto* d : _diagonals) d->SetActive(false);
     // Jump and the two actions at the bottom right.
-    PadButton("ButtonJump", "jump", -150, 150, 104, VirtualButton::Jump, true);
-    PadButton("ButtonHit", "hit", -290, 110, 110, VirtualButton::Hit, true);
-    PadButton("ButtonUse", "use", -150, 290, 96, VirtualButton::Use, true);
+    PadButton("ButtonJump", "jump", -150, 150, 104, 0, 0, Voxel::Buttons::Jump, true);
+    PadButton("ButtonHit", "hit", -290, 110, 110, 0, 0, Voxel::Buttons::Hit, true);
+    PadButton("ButtonUse", "use", -150, 290, 96, 0, 0, Voxel::Buttons::Use, true);
     BuildBag();
 }
 
@@ -108,7 +111,7 @@ Stage::Image* PreviewHud::ImageAt(const std::string& name, Stage::GameObject* pa
 }
 
 void PreviewHud::PadButton(const std::string& name, const std::string& sprite, float x, float y, float size,
-                           VirtualButton b, bool round)
+                           float vertical, float horizontal, const char* button, bool round)
 {
     const float ax = x < 0 ? 1.0f : 0.0f;
     Stage::Image* back = ImageAt(name, _canvas, ax, 0, x, y, size, size, round ? "circle" : "button");
@@ -117,19 +120,37 @@ void PreviewHud::PadButton(const std::string& name, const std::string& sprite, f
     Stage::Image* icon = ImageAt("Icon", &back->GetGameObject(), 0.5f, 0.5f, 0, 0, size * 0.7f, size * 0.7f, sprite);
     icon->raycastTarget = false;
     auto* trigger = back->GetGameObject().AddComponent<Stage::EventTrigger>();
-    VirtualInput* input = &_input;
+    Voxel::InputController* input = &_input;
     auto* diagonals = &_diagonals;
-    const bool forward = b == VirtualButton::Forward;
+    const bool forward = vertical > 0 && horizontal == 0;
+    // A held flag per button, so a release without a press (a pointer leaving) does nothing.
+    auto held = std::make_shared<bool>(false);
     trigger->onPointerDown.Add(Stage::Delegate<void(Stage::PointerEventData&)>::Unique(
-        [input, b, back, diagonals, forward](Stage::PointerEventData&) {
-            input->Set(b, true);
+        [=](Stage::PointerEventData&) {
+            if (*held) return;
+            *held = true;
             back->color = PadPressed;
+            if (button)
+                input->Press(button);
+            else
+            {
+                input->SetAxis(Voxel::Axes::Vertical, vertical, PadSource);
+                input->SetAxis(Voxel::Axes::Horizontal, horizontal, PadSource);
+            }
             if (forward)
                 for (auto* d : *diagonals) d->SetActive(true);
         }));
-    auto release = [input, b, back](Stage::PointerEventData&) {
-        input->Set(b, false);
+    auto release = [=](Stage::PointerEventData&) {
+        if (!*held) return;
+        *held = false;
         back->color = PadIdle;
+        if (button)
+            input->Release(button);
+        else
+        {
+            input->SetAxis(Voxel::Axes::Vertical, 0, PadSource);
+            input->SetAxis(Voxel::Axes::Horizontal, 0, PadSource);
+        }
     };
     trigger->onPointerUp.Add(Stage::Delegate<void(Stage::PointerEventData&)>::Unique(release));
     trigger->onPointerExit.Add(Stage::Delegate<void(Stage::PointerEventData&)>::Unique(release));
@@ -178,6 +199,19 @@ void PreviewHud::BuildBag()
 
 void PreviewHud::ToggleBag() { _bag->SetActive(!_bag->ActiveSelf()); }
 bool PreviewHud::BagOpen() const { return _bag->ActiveSelf(); }
+
+void PreviewHud::SetHotbar(const std::vector<HotbarSlot>& slots)
+{
+    for (std::size_t i = 0; i < _icons.size(); ++i)
+    {
+        const HotbarSlot slot = i < slots.size() ? slots[i] : HotbarSlot{};
+        _icons[i]->SetEnabled(!slot.icon.empty());
+        _icons[i]->sprite = slot.icon;
+        _counts[i]->text = slot.count > 1 ? std::to_string(slot.count) : "";
+    }
+}
+
+void PreviewHud::SetCoins(int coins) { _coins->text = std::to_string(coins); }
 
 void PreviewHud::SetSelected(int slot)
 {

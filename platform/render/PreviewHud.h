@@ -6,8 +6,6 @@
 // paths the real screens will.
 #pragma once
 
-#include "platform/render/VirtualInput.h"
-
 #include <string>
 #include <vector>
 
@@ -19,15 +17,30 @@ class Scene;
 class Text;
 }
 
+namespace Voxel
+{
+class InputController;
+}
+
 namespace Render
 {
+
+struct HotbarSlot
+{
+    std::string icon; // "" for an empty slot
+    int count = 0;
+};
 
 class PreviewHud
 {
 public:
-    PreviewHud(Stage::Scene& scene, VirtualInput& input, const std::vector<std::string>& hotbar);
+    PreviewHud(Stage::Scene& scene, Voxel::InputController& input);
 
+    static constexpr int PadSource = 2; // axis source id of the on-screen pad
+
+    void SetHotbar(const std::vector<HotbarSlot>& slots);
     void SetSelected(int slot);
+    void SetCoins(int coins);
     void SetClock(int day, float hours);
     void SetHealth(int points); // 0..20
     void ToggleBag();
@@ -37,18 +50,21 @@ private:
     Stage::GameObject* Widget(const std::string& name, Stage::GameObject* parent);
     Stage::Image* ImageAt(const std::string& name, Stage::GameObject* parent, float ax, float ay, float x, float y,
                           float w, float h, const std::string& sprite);
-    void PadButton(const std::string& name, const std::string& sprite, float x, float y, float size, VirtualButton b,
-                   bool round = false);
+    // A pad button moves along the axes (vertical, horizontal) or holds a named button.
+    void PadButton(const std::string& name, const std::string& sprite, float x, float y, float size, float vertical,
+                   float horizontal, const char* button = nullptr, bool round = false);
     void BuildBag();
 
     Stage::Scene& _scene;
-    VirtualInput& _input;
+    Voxel::InputController& _input;
+    std::vector<Stage::Image*> _icons;
+    std::vector<Stage::Text*> _counts;
+    Stage::Text* _coins = nullptr;
     Stage::GameObject* _canvas = nullptr;
     Stage::GameObject* _bag = nullptr;
     std::vector<Stage::Image*> _slots, _hearts;
     std::vector<Stage::GameObject*> _diagonals;
     Stage::Text* _day = nullptr;
-    std::vector<std::string> _hotbar;
 };
 
 } // namespace Render

@@ -53,6 +53,7 @@ public:
     void SetViewport(int width, int height);
     void SetSource(const IChunkSource* source) { _source = source; }
     ChunkMeshQueue& Meshes() { return _meshes; }
+    ChunkRenderer& Chunks() { return _chunks; }
     Particles& Effects() { return _particles; }
     void SetVisibleDistance(int chunks) { _visibleChunks = chunks; }
     int VisibleDistance() const { return _visibleChunks; }

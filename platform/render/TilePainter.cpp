@@ -249,8 +249,26 @@ void Door(Bitmap& b, Dice& d, const Wood& w, bool top)
 }
 } // namespace
 
-bool TilePainter::Paint(const std::string& name, Bitmap& b)
+namespace
 {
+// Other names the world's definitions use for tiles painted here.
+std::string Canonical(const std::string& name)
+{
+    if (name == "lava") return "lavar";
+    if (name == "tall_grass") return "grass";
+    if (name == "chest") return "chest_side";
+    if (name.rfind("wheat_stage_", 0) == 0 && name.size() == 13 && name[12] >= '0' && name[12] <= '7')
+    {
+        static const char stages[] = {'0', '2', '4', '7', '7', '7', '7', '7'};
+        return std::string("wheat_") + stages[name[12] - '0'];
+    }
+    return name;
+}
+} // namespace
+
+bool TilePainter::Paint(const std::string& requested, Bitmap& b)
+{
+    const std::string name = Canonical(requested);
     b = Bitmap(Size, Size);
     const std::uint64_t seed = Hash(name, Seed);
     Dice d(seed);
