@@ -46,7 +46,7 @@ namespace
 bool IsBlockItem(const std::string& item)
 {
     SpriteAtlas::BlockFaces faces;
-    return VoxelLooks::IconFaces(item, faces) && faces.flat.empty();
+    return VoxelLooks::IconFaces(item, faces) && faces.flat.empty() && faces.fence.empty();
 }
 
 // The stand-in hot-bar until the game's player brings its bags: eight slots of
@@ -560,6 +560,7 @@ int RunScreenshot(const ScreenshotOptions& options)
         s.Renderer().SetMeshBudget(1 << 20);
         s.Renderer().SetViewport(window.Width(), window.Height());
         if (s.Hud() && options.bag) s.Hud()->ToggleBag();
+        s.Renderer().SetCrosshair(!options.bag);
 
         std::vector<double> frameMs;
         for (int i = 0; i < options.frames; ++i)

@@ -181,6 +181,32 @@ Bitmap IconPainter::Cube(const Bitmap& top, const Bitmap& left, const Bitmap& ri
     return out;
 }
 
+Bitmap IconPainter::Fence(const Bitmap& planks, bool gate)
+{
+    Bitmap b(16, 16);
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) b.Set(x, y, planks.Get(x, y));
+    };
+    if (gate)
+    {
+        fill(1, 2, 3, 14);
+        fill(12, 2, 14, 14);
+        fill(4, 4, 11, 6);
+        fill(4, 9, 11, 11);
+        fill(7, 4, 8, 11);
+    }
+    else
+    {
+        fill(2, 1, 5, 15);
+        fill(10, 1, 13, 15);
+        fill(0, 4, 15, 6);
+        fill(0, 9, 15, 11);
+    }
+    PixelKit::Outline(b, Rgba::Hex(0x202020));
+    return Doubled(b);
+}
+
 Bitmap IconPainter::Flat(const Bitmap& tile)
 {
     Bitmap big = Doubled(tile);

@@ -19,6 +19,8 @@ public:
 
     // An isometric cube from three 16 x 16 faces.
     static Bitmap Cube(const Bitmap& top, const Bitmap& left, const Bitmap& right);
+    // A fence (two posts, two rails) or a gate cut from a planks tile.
+    static Bitmap Fence(const Bitmap& planks, bool gate);
     // A flat 16 x 16 tile shown as an icon (saplings, torches, vegetation, doors).
     static Bitmap Flat(const Bitmap& tile);
     // An item or interface sprite by name; false when the name had no rule (a badge is painted).

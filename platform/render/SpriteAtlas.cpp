@@ -25,7 +25,9 @@ int SpriteAtlas::Cell(const std::string& name)
     BlockFaces faces;
     if (_blocks && _blocks(name, faces))
     {
-        if (!faces.flat.empty())
+        if (!faces.fence.empty())
+            picture = IconPainter::Fence(_tiles.TileBitmap(faces.fence), faces.gate);
+        else if (!faces.flat.empty())
             picture = IconPainter::Flat(_tiles.TileBitmap(faces.flat));
         else
             picture = IconPainter::Cube(_tiles.TileBitmap(faces.top), _tiles.TileBitmap(faces.left),

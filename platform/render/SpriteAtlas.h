@@ -28,10 +28,13 @@ public:
     static constexpr int CellsPerRow = 32;
     static constexpr int PixelSize = CellSize * CellsPerRow;
 
-    // How an icon is drawn from world tiles: a cube (top, left, right) or one flat tile.
+    // How an icon is drawn from world tiles: a cube (top, left, right), one flat tile, or a
+    // fence (or gate) of a planks tile.
     struct BlockFaces
     {
         std::string top, left, right, flat;
+        std::string fence;
+        bool gate = false;
     };
     using BlockLookup = std::function<bool(const std::string& name, BlockFaces& faces)>;
 

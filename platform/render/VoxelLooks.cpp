@@ -105,6 +105,13 @@ bool VoxelLooks::IconFaces(const std::string& name, SpriteAtlas::BlockFaces& out
         out = {"", "", "", name};
         return true;
     }
+    if ((EndsWith(name, "_fence") || EndsWith(name, "_fence_gate")) && !WoodOf(name).empty())
+    {
+        out = {};
+        out.fence = WoodOf(name) + "_planks";
+        out.gate = EndsWith(name, "_fence_gate");
+        return true;
+    }
     if (EndsWith(name, "_door"))
     {
         out = {"", "", "", name + "_top"};
