@@ -1,10 +1,41 @@
 #include "platform/render/ModelPoser.h"
 
+#include "platform/stage/Animator.h"
+#include "platform/stage/GameObject.h"
+#include "platform/stage/MeshRenderer.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace Render
 {
+
+std::string ModelPoser::Canonical(const std::string& state)
+{
+    std::string lower;
+    for (char c : state) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto has = [&](const char* word) { return lower.find(word) != std::string::npos; };
+    if (has("die") || has("dead") || has("death")) return "Dead";
+    if (has("run")) return "Run";
+    if (has("walk") || has("move") || has("follow")) return "Walk";
+    if (has("swim")) return "Swim";
+    if (has("attack") || has("hit") || has("shoot")) return "Attack";
+    if (has("eat")) return "Eat";
+    if (has("open")) return "Open";
+    return "Idle";
+}
+
+AnimationState ModelPoser::StateOf(const Stage::MeshRenderer& renderer)
+{
+    if (auto* animator = renderer.GetGameObject().GetComponentInParent<Stage::Animator>();
+        animator && animator->IsActiveAndEnabled() && animator->LayerCount() > 0)
+    {
+        const Stage::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+        if (info.valid) return {Canonical(info.name), info.normalizedTime * info.length};
+    }
+    return {Canonical(renderer.AnimationState()), renderer.AnimationTime()};
+}
 
 ModelPose ModelPoser::Pose(const Stage::BoxModel& model, const std::string& state, float t,
                            const std::map<std::string, glm::vec3>& explicitPose)
@@ -54,6 +85,7 @@ ModelPose ModelPoser::Pose(const Stage::BoxModel& model, const std::string& stat
         set("tail", {0, 25.0f * std::sin(t * 10.0f), 0});
         set("head", {3.0f * std::sin(t * rate * 2.0f), 0, 0});
     }
+    if (state == "Eat") set("head", {35.0f + 10.0f * std::sin(t * 12.0f), 0, 0});
     if (state == "Open")
     {
         const float k = std::clamp(t / 0.25f, 0.0f, 1.0f);

@@ -100,13 +100,14 @@ void SceneRenderer::CollectModels(const glm::vec3& camera)
                 std::shared_ptr<const Stage::BoxModel> model = r->Inline();
                 if (!model) model = _models.Get(r->Model());
                 if (!model) continue;
-                const ModelPose pose = ModelPoser::Pose(*model, r->AnimationState(), r->AnimationTime(), r->Pose());
+                const AnimationState state = ModelPoser::StateOf(*r);
+                const ModelPose pose = ModelPoser::Pose(*model, state.state, state.seconds, r->Pose());
                 ModelLight light = _probe ? _probe(at + glm::vec3(0, 0.5f, 0)) : ModelLight{};
                 if (auto* mat = r->SharedMaterial().get(); mat && mat->HasProperty("_VoxelLight"))
                     light.sun = std::clamp(mat->GetFloat("_VoxelLight"), 0.0f, 1.0f);
                 const Stage::Color tint = r->SharedMaterial() ? r->SharedMaterial()->GetMainColor() : Stage::Color::White();
                 _batch.AddModel(*model, world, pose, light, tint);
-                if (r->AnimationState() == "Dead")
+                if (state.state == "Dead")
                 {
                     const bool seen = std::any_of(_puffed.begin(), _puffed.end(), [&](const auto& w) { return w.Get() == r; });
                     if (!seen)
