@@ -1,6 +1,6 @@
 #include "platform/render/DesktopControls.h"
 
-#include "platform/render/GlWindow.h"
+#include "platform/render/IDesktopWindow.h"
 #include "platform/stage/EventSystem.h"
 #include "platform/voxel/InputController.h"
 
@@ -9,7 +9,7 @@
 namespace Render
 {
 
-DesktopControls::DesktopControls(GlWindow& window, Stage::EventSystem& events, Voxel::InputController& input)
+DesktopControls::DesktopControls(IDesktopWindow& window, Stage::EventSystem& events, Voxel::InputController& input)
     : _window(window), _events(events), _input(input)
 {
 }

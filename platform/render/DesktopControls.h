@@ -25,12 +25,12 @@ class InputController;
 namespace Render
 {
 
-class GlWindow;
+class IDesktopWindow;
 
 class DesktopControls
 {
 public:
-    DesktopControls(GlWindow& window, Stage::EventSystem& events, Voxel::InputController& input);
+    DesktopControls(IDesktopWindow& window, Stage::EventSystem& events, Voxel::InputController& input);
 
     // Returns true when the event was used.
     bool Handle(const SDL_Event& e);
@@ -49,7 +49,7 @@ private:
     void Button(const char* name, bool down, bool& held);
     void UpdateAxes();
 
-    GlWindow& _window;
+    IDesktopWindow& _window;
     Stage::EventSystem& _events;
     Voxel::InputController& _input;
     bool _forward = false, _back = false, _left = false, _right = false;

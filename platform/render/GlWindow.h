@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/IDesktopWindow.h"
 
 #include <functional>
 #include <string>
@@ -24,11 +25,11 @@ struct WindowOptions
     bool hidden = false; // screenshots: draw without showing
 };
 
-class GlWindow
+class GlWindow final : public IDesktopWindow
 {
 public:
     explicit GlWindow(const WindowOptions& options);
-    ~GlWindow();
+    ~GlWindow() override;
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
@@ -37,16 +38,16 @@ public:
 
     // Drawable size in pixels (differs from the window size on high-density screens).
     int Width() const { return _width; }
-    int Height() const { return _height; }
+    int Height() const override { return _height; }
     // Drawable pixels per window unit (mouse positions come in window units).
-    float PixelScale() const { return _pixelScale; }
+    float PixelScale() const override { return _pixelScale; }
     void PollEvents(const std::function<void(const SDL_Event&)>& handler);
     void Swap();
-    void ToggleFullscreen();
+    void ToggleFullscreen() override;
     bool IsFullscreen() const { return _fullscreen; }
     void SetVsync(bool on);
-    void SetRelativeMouse(bool on);
-    bool RelativeMouse() const { return _relative; }
+    void SetRelativeMouse(bool on) override;
+    bool RelativeMouse() const override { return _relative; }
     // The back buffer as an RGBA bitmap, top row first.
     Bitmap ReadPixels() const;
     std::string RendererName() const;
