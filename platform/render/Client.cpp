@@ -524,6 +524,83 @@ int RunScreenshot(const std::string& path, int frames, std::uint64_t seed)
     return RunScreenshot(o);
 }
 
+struct OffscreenRun::Parts
+{
+    explicit Parts(const WindowOptions& wo) : window(wo) {}
+    GlWindow window;
+    Voxmire::GameOptions game;
+    bool ownDir = false;
+    std::unique_ptr<Session> session;
+    ScreenshotOptions options;
+    std::string error;
+    int frames = 0;
+};
+
+OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
+{
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.vsync = false;
+    wo.hidden = true;
+    _parts = std::make_unique<Parts>(wo);
+    _parts->options = options;
+    if (!_parts->window.Ok())
+    {
+        _parts->error = _parts->window.Error();
+        return;
+    }
+    _parts->game.manualClock = true;
+    _parts->ownDir = options.dataDir.empty();
+    _parts->game.dataDir = _parts->ownDir ? FreshDataDir() : std::filesystem::path(options.dataDir);
+    _parts->session = std::make_unique<Session>(_parts->game);
+    Session& s = *_parts->session;
+    if (!s.Start(false, options.seed, options.hud, options.showcase))
+    {
+        _parts->error = "the renderer could not start";
+        _parts->session.reset();
+        return;
+    }
+    s.World()->Clock().SetTimeOfDay(options.hour);
+    if (options.showcase) s.PlaceTorches();
+    s.Face(Session::ShowcaseYaw, 10.0f);
+    s.Renderer().SetMeshBudget(1 << 20);
+    s.Renderer().SetViewport(_parts->window.Width(), _parts->window.Height());
+    if (s.Hud() && options.bag) s.Hud()->ToggleBag();
+    s.Renderer().SetCrosshair(!options.bag);
+}
+
+OffscreenRun::~OffscreenRun()
+{
+    if (!_parts) return;
+    _parts->session.reset();
+    if (_parts->ownDir)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(_parts->game.dataDir, ignored);
+    }
+}
+
+bool OffscreenRun::Ok() const { return _parts->session != nullptr; }
+const std::string& OffscreenRun::Error() const { return _parts->error; }
+
+double OffscreenRun::Frame()
+{
+    Session& s = *_parts->session;
+    if (_parts->frames++ > 0) _parts->window.Swap();
+    const auto t0 = std::chrono::steady_clock::now();
+    s.Tick(1.0f / 60.0f);
+    s.World()->Clock().SetTimeOfDay(_parts->options.hour); // the picture is of that hour
+    s.Host().Step(1.0 / 60.0);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+Bitmap OffscreenRun::Picture() const { return _parts->window.ReadPixels(); }
+const FrameStats& OffscreenRun::Stats() const { return _parts->session->Renderer().Stats(); }
+int OffscreenRun::VisibleDistance() const { return _parts->session->Renderer().VisibleDistance(); }
+std::string OffscreenRun::RendererName() const { return _parts->window.RendererName(); }
+
 int RunScreenshot(const ScreenshotOptions& options)
 {
     if (options.path.empty())
@@ -531,74 +608,29 @@ int RunScreenshot(const ScreenshotOptions& options)
         std::fprintf(stderr, "voxmire: --screenshot needs a file\n");
         return 2;
     }
-    WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.vsync = false;
-    wo.hidden = true;
-    GlWindow window(wo);
-    if (!window.Ok())
+    OffscreenRun run(options);
+    if (!run.Ok())
     {
-        std::fprintf(stderr, "voxmire: %s\n", window.Error().c_str());
+        std::fprintf(stderr, "voxmire: %s\n", run.Error().c_str());
         return 1;
     }
-    Voxmire::GameOptions game;
-    game.manualClock = true;
-    const bool ownDir = options.dataDir.empty();
-    game.dataDir = ownDir ? FreshDataDir() : std::filesystem::path(options.dataDir);
-    int status = 0;
+    std::vector<double> frameMs;
+    for (int i = 0; i < options.frames; ++i) frameMs.push_back(run.Frame());
+    if (!run.Picture().WritePng(options.path))
     {
-        Session s(game);
-        if (!s.Start(false, options.seed, options.hud, options.showcase))
-        {
-            std::fprintf(stderr, "voxmire: the renderer could not start\n");
-            return 1;
-        }
-        s.World()->Clock().SetTimeOfDay(options.hour);
-        if (options.showcase) s.PlaceTorches();
-        s.Face(Session::ShowcaseYaw, 10.0f);
-        s.Renderer().SetMeshBudget(1 << 20);
-        s.Renderer().SetViewport(window.Width(), window.Height());
-        if (s.Hud() && options.bag) s.Hud()->ToggleBag();
-        s.Renderer().SetCrosshair(!options.bag);
-
-        std::vector<double> frameMs;
-        for (int i = 0; i < options.frames; ++i)
-        {
-            const auto t0 = std::chrono::steady_clock::now();
-            s.Tick(1.0f / 60.0f);
-            s.World()->Clock().SetTimeOfDay(options.hour); // the picture is of that hour
-            s.Host().Step(1.0 / 60.0);
-            glFinish();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (i + 1 < options.frames) window.Swap();
-        }
-        const Bitmap picture = window.ReadPixels();
-        if (!picture.WritePng(options.path))
-        {
-            std::fprintf(stderr, "voxmire: could not write %s\n", options.path.c_str());
-            status = 1;
-        }
-        else
-        {
-            // The first frames upload the whole area; the frame time is what follows.
-            std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 3), frameMs.end());
-            std::sort(steady.begin(), steady.end());
-            const double median = steady.empty() ? 0 : steady[steady.size() / 2];
-            const auto& st = s.Renderer().Stats();
-            std::printf("screenshot %s: %dx%d, %d frames, frame time median %.1f ms (visible distance %d, %zu chunks "
-                        "meshed, %zu quads, %d chunks drawn), renderer %s\n",
-                        options.path.c_str(), window.Width(), window.Height(), options.frames, median,
-                        s.Renderer().VisibleDistance(), st.chunksLoaded, st.quads, st.chunksDrawn,
-                        window.RendererName().c_str());
-        }
+        std::fprintf(stderr, "voxmire: could not write %s\n", options.path.c_str());
+        return 1;
     }
-    if (ownDir)
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(game.dataDir, ignored);
-    }
-    return status;
+    // The first frames upload the whole area; the frame time is what follows.
+    std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 3), frameMs.end());
+    std::sort(steady.begin(), steady.end());
+    const double median = steady.empty() ? 0 : steady[steady.size() / 2];
+    const auto& st = run.Stats();
+    std::printf("screenshot %s: %dx%d, %d frames, frame time median %.1f ms (visible distance %d, %zu chunks "
+                "meshed, %zu quads, %d chunks drawn), renderer %s\n",
+                options.path.c_str(), options.width, options.height, options.frames, median, run.VisibleDistance(),
+                st.chunksLoaded, st.quads, st.chunksDrawn, run.RendererName().c_str());
+    return 0;
 }
 
 int RunClient(int argc, char** argv)
