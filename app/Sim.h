@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
 
 private:
     Stage::Json Dispatch(const Stage::Json& command);
+    // The commands of play in a game (items, world, player); none when cmd is not one of them.
+    std::optional<Stage::Json> DispatchPlay(const std::string& cmd, const Stage::Json& command);
     void Start();
 
     std::filesystem::path _dataDir;

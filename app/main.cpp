@@ -3,9 +3,13 @@
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
 #include "app/Sim.h"
+#include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,15 +18,55 @@ namespace
 {
 // A short game that shows the runner at work: what it does is printed as it happens.
 const char* DemoScript = R"({"cmd":"new_game","seed":42}
+{"cmd":"state"}
+{"cmd":"give","item":"oak_log","count":2}
+{"cmd":"tap","bag":"bag8","slot":5}
+{"cmd":"tap","bag":"craft4","slot":0}
+{"cmd":"tap","bag":"bag8","slot":5}
+{"cmd":"craft","bag":"craft4"}
+{"cmd":"move","z":1,"seconds":2}
+{"cmd":"select","slot":4}
+{"cmd":"look_at","at":[0.5,-20,4.5]}
+{"cmd":"hit","seconds":3}
+{"cmd":"time","hours":21}
 {"cmd":"advance","seconds":2}
 {"cmd":"state"}
-{"cmd":"raise","event":"UpdateCoin"}
 {"cmd":"save"}
 {"cmd":"restart"}
 {"cmd":"continue"}
 {"cmd":"state"}
 {"cmd":"no_such_command"}
 )";
+
+// One readable line for a state result: day, clock, place and what the hot bar holds.
+std::string Summary(const Stage::Json& state)
+{
+    std::ostringstream out;
+    const auto& d = state["data"];
+    out << "day " << d.value("day", 0) << ", coins " << d.value("coin", 0);
+    if (state.contains("world"))
+    {
+        const float t = state["world"].value("timeOfDay", 0.0f);
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(t), static_cast<int>((t - static_cast<int>(t)) * 60));
+        out << ", " << clock << (state["world"].value("isDay", true) ? " (day)" : " (night)") << ", "
+            << state["world"].value("chunks", 0) << " chunks";
+    }
+    if (state.contains("player"))
+    {
+        const auto& p = state["player"]["position"];
+        out << ", player at (" << static_cast<int>(p[0].get<float>()) << ", " << static_cast<int>(p[1].get<float>())
+            << ", " << static_cast<int>(p[2].get<float>()) << ")";
+    }
+    if (state.contains("bags"))
+    {
+        out << ", hot bar:";
+        for (const auto& slot : state["bags"]["bag8"])
+            if (slot["quantity"].get<float>() > 0)
+                out << " " << slot["itemName"].get<std::string>() << " x" << slot["quantity"].get<float>();
+    }
+    return out.str();
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,20 +87,37 @@ int main(int argc, char** argv)
         if (!sim->parsed())
             std::cerr << "voxmire: the window client is not built yet; running the headless demo\n";
         std::filesystem::path dir = dataDir;
-        if (demo && dir.empty()) dir = std::filesystem::temp_directory_path() / "voxmire-demo";
-        Voxmire::Sim runner(dir);
+        std::filesystem::path scratch;
+        if ((demo || !sim->parsed()) && dir.empty())
+        {
+            // The demo plays in a folder of its own, so it never touches the player's saves.
+            std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-demo-XXXXXX").string();
+            if (mkdtemp(tmpl.data()) != nullptr) scratch = dir = tmpl;
+        }
         if (demo || !sim->parsed())
         {
-            std::istringstream in(DemoScript);
-            std::istringstream echo(DemoScript);
-            std::string line;
-            std::ostringstream results;
-            runner.Run(in, results);
-            std::istringstream res(results.str());
-            std::string out;
-            while (std::getline(echo, line) && std::getline(res, out)) std::cout << "> " << line << "\n< " << out << "\n";
+            {
+                Voxmire::Sim runner(dir);
+                std::istringstream script(DemoScript);
+                std::string line;
+                while (std::getline(script, line))
+                {
+                    const auto result = runner.Execute(line);
+                    std::cout << "> " << line << "\n";
+                    if (result.contains("data"))
+                        std::cout << "  " << Summary(result) << "\n";
+                    else
+                        std::cout << "< " << result.dump() << "\n";
+                }
+            }
+            if (!scratch.empty())
+            {
+                std::error_code ec;
+                std::filesystem::remove_all(scratch, ec);
+            }
             return 0;
         }
+        Voxmire::Sim runner(dir);
         if (!script.empty())
         {
             std::ifstream file(script);

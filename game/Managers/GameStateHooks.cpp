@@ -2,7 +2,9 @@
 
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "platform/voxel/FirstPersonController.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/Log.h"
 #include "platform/voxel/World.h"
@@ -34,6 +36,39 @@ Stage::Json BagsState(const Engine::Manager::ManagerInventory& bags)
         all[bag->Id] = std::move(slots);
     }
     return all;
+}
+Stage::Json ToJson(const glm::vec3& v) { return Stage::Json::array({v.x, v.y, v.z}); }
+Stage::Json ToJson(const glm::ivec3& v) { return Stage::Json::array({v.x, v.y, v.z}); }
+
+Stage::Json PlayerState(World::GamePlayer& player)
+{
+    auto& c = player.Controller();
+    const auto& hit = c.Crosshair();
+    Stage::Json crosshair = nullptr;
+    if (hit.hit)
+    {
+        crosshair = {{"point", ToJson(hit.point)}, {"normal", ToJson(hit.normal)}, {"distance", hit.distance}};
+        if (hit.IsVoxel())
+        {
+            crosshair["cell"] = ToJson(hit.cell);
+            crosshair["voxelCenter"] = ToJson(hit.voxelCenter);
+            crosshair["voxelIndex"] = hit.voxelIndex;
+            crosshair["voxelType"] = c.GetWorld()->Definitions().Get(hit.voxelType).name;
+        }
+        crosshair["collider"] = static_cast<bool>(hit.collider);
+        crosshair["worldItem"] = static_cast<bool>(hit.item);
+    }
+    return {{"position", ToJson(player.GetPosition())},
+            {"velocity", ToJson(c.Velocity())},
+            {"yaw", c.Yaw()},
+            {"pitch", c.Pitch()},
+            {"grounded", c.IsGrounded()},
+            {"inWater", c.IsInWater()},
+            {"flying", c.IsFlying()},
+            {"selected", player.GetSelectedItemIndex()},
+            {"thirdPerson", false},
+            {"home", ToJson(player.Home())},
+            {"crosshair", crosshair}};
 }
 } // namespace
 
@@ -76,6 +111,7 @@ void AddToState(Stage::Json& state)
                           {"trees", world.TreeCounter() + 1},
                           {"changedVoxels", world.ChangedVoxelCount()}};
     }
+    if (auto* player = World::GamePlayer::Instance()) state["player"] = PlayerState(*player);
 }
 
 } // namespace Managers

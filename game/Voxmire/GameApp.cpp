@@ -4,7 +4,11 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/AudioSystem.h"
+#include "platform/stage/PhysicsWorld.h"
+#include "platform/voxel/InputController.h"
 #include "platform/stage/DataDir.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Log.h"
@@ -40,12 +44,20 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     if (!_options.dataDir.empty()) Stage::DataDir::SetOverride(_options.dataDir);
     _host = std::make_unique<Stage::Host>(Stage::HostOptions{.manualClock = _options.manualClock,
                                                              .workers = _options.workers});
+    _physics = std::make_unique<Stage::PhysicsWorld>(*_host);
+    _input = std::make_unique<Voxel::InputController>(*_host);
+    _audio = std::make_unique<Stage::AudioSystem>(*_host);
     RegisterScenes();
     LoadScene(HomeScene);
 }
 
 GameApp::~GameApp()
 {
+    // Scene objects first, while the systems they use are still there.
+    _host->Scenes().UnloadAll();
+    _audio.reset();
+    _input.reset();
+    _physics.reset();
     _host.reset();
     ServiceLocator::Reset();
     Stage::StoredSettings::Reset();
@@ -57,7 +69,11 @@ void GameApp::RegisterScenes()
         return [this, name](Stage::Scene& scene) {
             // Each scene has its start-up object; only the first one initialises the registry.
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
-            if (name == GameScene) scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+            if (name == GameScene)
+            {
+                scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
+            }
             for (auto& content : SceneContent()[name]) content(*this);
         };
     };

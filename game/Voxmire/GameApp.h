@@ -15,6 +15,17 @@
 #include <string>
 #include <vector>
 
+namespace Stage
+{
+class PhysicsWorld;
+class AudioSystem;
+} // namespace Stage
+
+namespace Voxel
+{
+class InputController;
+}
+
 namespace Voxmire
 {
 
@@ -37,6 +48,7 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     Stage::Host& Host() { return *_host; }
+    Voxel::InputController& Input() { return *_input; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
@@ -68,6 +80,10 @@ private:
 
     GameOptions _options;
     std::unique_ptr<Stage::Host> _host;
+    // The engine systems of the frame: physics, the virtual buttons, sound.
+    std::unique_ptr<Stage::PhysicsWorld> _physics;
+    std::unique_ptr<Voxel::InputController> _input;
+    std::unique_ptr<Stage::AudioSystem> _audio;
     std::uint64_t _seed = 0;
     bool _inGame = false;
 };

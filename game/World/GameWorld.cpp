@@ -15,7 +15,10 @@
 #include "platform/stage/Host.h"
 #include "platform/stage/Log.h"
 #include "platform/voxel/ItemCatalogue.h"
+#include "platform/stage/PhysicsWorld.h"
+#include "platform/voxel/VoxelWorldCollider.h"
 #include "platform/voxel/World.h"
+#include "platform/voxel/WorldSounds.h"
 #include "platform/voxel/WorldSaveInfo.h"
 
 namespace World
@@ -54,6 +57,9 @@ void GameWorld::Awake()
     _catalogue->LoadResource();
     _catalogue->ResolveVoxelTypes([this](std::string_view name) { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
+    _sounds = std::make_unique<Voxel::WorldSounds>();
+    _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
+    if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->AddStaticCollider(_collider.get());
 
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
@@ -104,6 +110,7 @@ bool GameWorld::Save()
 
 void GameWorld::OnDestroy()
 {
+    if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());

@@ -17,6 +17,8 @@ namespace Voxel
 class World;
 class ItemCatalogue;
 class IJobRunner;
+class VoxelWorldCollider;
+class WorldSounds;
 } // namespace Voxel
 
 namespace World
@@ -34,6 +36,7 @@ public:
     void OnDestroy() override;
 
     Voxel::World& GetWorld() { return *_world; }
+    Voxel::WorldSounds* Sounds() { return _sounds.get(); }
     bool IsInitialised() const;
     float CurrentTimeOfDay() const override;
     // Writes the world save; false when it could not be written.
@@ -52,6 +55,8 @@ private:
     std::unique_ptr<Voxel::IJobRunner> _runner;
     std::unique_ptr<Voxel::ItemCatalogue> _catalogue;
     std::unique_ptr<Voxel::World> _world;
+    std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
+    std::unique_ptr<Voxel::WorldSounds> _sounds;
     glm::vec3 _focus{0.0f};
     bool _started = false;
     static inline GameWorld* _instance = nullptr;

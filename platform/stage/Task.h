@@ -50,7 +50,7 @@ struct TaskWaiter
     bool cancelled = false; // touched on the main thread only
 };
 
-class TaskStateBase
+class TaskStateBase : public std::enable_shared_from_this<TaskStateBase>
 {
 public:
     bool IsCompleted() const
@@ -92,7 +92,9 @@ protected:
         }
         else
         {
-            for (auto& w : waiters) MainThread::Post([w] { Wake(w); });
+            // The posted wake-ups keep the state alive until they have run.
+            auto keep = shared_from_this();
+            for (auto& w : waiters) MainThread::Post([w, keep] { Wake(w); });
         }
         return true;
     }
@@ -216,12 +218,16 @@ public:
     }
 
     // Calls fn(task) once the task has completed (at once if it has), by the resumption rule.
+    // The continuation holds the task weakly: a task nobody holds can never complete,
+    // and its continuation then goes away with it instead of keeping it alive.
     void ContinueWith(std::function<void(const Task&)> fn) const
     {
         auto waiter = std::make_shared<detail::TaskWaiter>();
-        Task self = *this;
-        waiter->callback = [self, fn] { fn(self); };
-        if (!_state->AddWaiter(waiter)) fn(self);
+        std::weak_ptr<detail::TaskState<T>> weak = _state;
+        waiter->callback = [weak, fn] {
+            if (auto state = weak.lock()) fn(Task(state));
+        };
+        if (!_state->AddWaiter(waiter)) fn(*this);
     }
 
     detail::TaskAwaiter<T> operator co_await() const { return detail::TaskAwaiter<T>(_state); }

@@ -434,7 +434,24 @@ bool FirstPersonController::WaterAt(const glm::vec3& p) const
     return !c.IsEmpty() && _world->Definitions().Get(c.type).isWater;
 }
 
-void FirstPersonController::FixedUpdate() { Move(static_cast<float>(Stage::Time::FixedDeltaTime)); }
+void FirstPersonController::FixedUpdate()
+{
+    // Gravity waits for the ground: until the chunk under the player (and the one it stands in) is generated
+    // and lit, the player holds still instead of falling through cells that do not exist yet.
+    if (_world != nullptr && !_flying)
+    {
+        const glm::vec3 p = GetTransform().Position();
+        const glm::ivec3 cell(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                              static_cast<int>(std::floor(p.z)));
+        if (_world->FindChunk(ChunkOfCell(cell)) == nullptr ||
+            _world->FindChunk(ChunkOfCell(cell - glm::ivec3(0, 2, 0))) == nullptr)
+        {
+            _velocity = glm::vec3(0.0f);
+            return;
+        }
+    }
+    Move(static_cast<float>(Stage::Time::FixedDeltaTime));
+}
 
 void FirstPersonController::Move(float dt)
 {

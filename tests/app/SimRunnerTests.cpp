@@ -87,3 +87,74 @@ TEST_F(RunnerTest, SavedStateSurvivesARestartAndUnsavedStateDoesNot)
     EXPECT_EQ(r[5]["data"]["session"], 2); // and the saved session count
     EXPECT_EQ(r[8]["data"]["session"], 2); // the unsaved second game left nothing behind
 }
+
+namespace
+{
+// Quantity of an item over the hot bar and the backpack in a state result.
+float Carried(const Stage::Json& state, const std::string& item)
+{
+    float n = 0;
+    for (const char* bag : {"bag8", "bag16"})
+        for (const auto& slot : state["bags"][bag])
+            if (slot["itemName"] == item) n += slot["quantity"].get<float>();
+    return n;
+}
+
+int SlotOf(const Stage::Json& state, const std::string& item)
+{
+    const auto& bag = state["bags"]["bag8"];
+    for (std::size_t i = 0; i < bag.size(); ++i)
+        if (bag[i]["itemName"] == item) return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+TEST_F(RunnerTest, StartingKitAndPlanksFromALogInTheSmallGrid)
+{
+    auto r = Run({R"({"cmd":"new_game","seed":5})", R"({"cmd":"state"})", R"({"cmd":"give","item":"oak_log","count":2})",
+                  R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+                  R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"craft","bag":"craft4"})",
+                  R"({"cmd":"craft","bag":"craft4"})", R"({"cmd":"state"})"});
+    ASSERT_EQ(r.size(), 9u);
+    const std::vector<std::string> kit{"torch", "fishing_rod", "bow", "wooden_sword", "wooden_pickaxe"};
+    for (std::size_t i = 0; i < kit.size(); ++i) EXPECT_EQ(r[1]["bags"]["bag8"][i]["itemName"], kit[i]) << i;
+    EXPECT_TRUE(r[6]["crafted"].get<bool>()) << r[6].dump();
+    EXPECT_FALSE(r[7]["crafted"].get<bool>()); // the grid is empty again: one unit per grid slot was used
+    EXPECT_FLOAT_EQ(Carried(r[8], "oak_planks"), 4);
+    EXPECT_FLOAT_EQ(Carried(r[8], "oak_log"), 1);
+    EXPECT_GE(SlotOf(r[8], "oak_planks"), 0); // delivered to the hot bar first
+}
+
+TEST_F(RunnerTest, LogsToPlanksSticksAndATableSurviveSaveAndRestart)
+{
+    // The kit fills hot-bar slots 0-4; the two logs go to slot 5. A batch of planks goes to the first
+    // slot that is free or holds planks: the first to slot 6, the second to slot 5 once the logs are gone.
+    const std::vector<std::string> lines{
+        R"({"cmd":"new_game","seed":5})", R"({"cmd":"give","item":"oak_log","count":2})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"craft","bag":"craft4"})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"craft","bag":"craft4"})", R"({"cmd":"state"})",
+        // sticks: two planks of slot 5, one above the other
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"craft4","slot":2})", R"({"cmd":"tap","bag":"bag8","slot":5})",
+        R"({"cmd":"craft","bag":"craft4"})",
+        // a crafting table: the four planks of slot 6
+        R"({"cmd":"tap","bag":"bag8","slot":6})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"craft4","slot":1})", R"({"cmd":"tap","bag":"craft4","slot":2})",
+        R"({"cmd":"tap","bag":"craft4","slot":3})", R"({"cmd":"craft","bag":"craft4"})", R"({"cmd":"state"})",
+        R"({"cmd":"save"})", R"({"cmd":"restart"})", R"({"cmd":"continue"})", R"({"cmd":"state"})"};
+    auto r = Run(lines);
+    ASSERT_EQ(r.size(), lines.size());
+    for (std::size_t i : {5u, 8u, 14u, 20u}) EXPECT_TRUE(r[i]["crafted"].get<bool>()) << i << " " << r[i].dump();
+    EXPECT_FLOAT_EQ(Carried(r[9], "oak_planks"), 8);
+    const auto& before = r[21];
+    EXPECT_FLOAT_EQ(Carried(before, "stick"), 4);
+    EXPECT_FLOAT_EQ(Carried(before, "crafting_table"), 1);
+    EXPECT_FLOAT_EQ(Carried(before, "oak_planks"), 2);
+    EXPECT_FLOAT_EQ(Carried(before, "oak_log"), 0);
+    const auto& after = r[25];
+    EXPECT_EQ(after["bags"]["bag8"], before["bags"]["bag8"]);
+    EXPECT_EQ(after["bags"]["bag16"], before["bags"]["bag16"]);
+    EXPECT_TRUE(after["data"]["continueGame"].get<bool>());
+}

@@ -118,3 +118,27 @@ TEST(Task, WhenAllAndWhenAny)
     d.SetResult();
     EXPECT_TRUE(allVoid.IsFaulted());
 }
+
+TEST(Task, AContinuationDoesNotKeepAnAbandonedTaskAlive)
+{
+    Host host;
+    std::weak_ptr<int> probe;
+    {
+        TaskCompletionSource<int> never;
+        auto marker = std::make_shared<int>(1);
+        probe = marker;
+        never.GetTask().ContinueWith([marker](const Task<int>&) {});
+        Forget(never.GetTask());
+    }
+    EXPECT_TRUE(probe.expired()); // the state, its waiters and what they hold were freed
+
+    // A task completed on another thread and then dropped there still runs its continuation.
+    int ran = 0;
+    {
+        TaskCompletionSource<int> tcs;
+        tcs.GetTask().ContinueWith([&](const Task<int>& t) { ran = t.Result(); });
+        std::thread([tcs]() mutable { tcs.SetResult(3); }).join();
+    }
+    host.Step(0.01);
+    EXPECT_EQ(ran, 3);
+}

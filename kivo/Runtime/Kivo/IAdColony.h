@@ -1,0 +1,12 @@
+#pragma once
+
+#include "kivo/Runtime/Kivo/IPlugin.h"
+
+namespace Kivo
+{
+
+class IAdColony : public IPlugin
+{
+};
+
+} // namespace Kivo

@@ -1,0 +1,48 @@
+// Registers an ad's report handlers on the bridge and remembers the tags, so
+// an ad that goes away takes its handlers with it (a report for it after
+// that fails as any report for an unknown tag does).
+#pragma once
+
+#include "kivo/Runtime/Kivo/IMessageBridge.h"
+
+#include <string>
+#include <vector>
+
+namespace Kivo::Internal
+{
+
+class AdReports
+{
+public:
+    AdReports(IMessageBridge& bridge, std::vector<std::string>& registered) : _bridge(&bridge), _registered(&registered)
+    {
+    }
+
+    void Register(const std::string& tag, MessageHandler handler)
+    {
+        _bridge->RegisterHandler(std::move(handler), tag);
+        _registered->push_back(tag);
+    }
+
+    // Never throws: used from destructors.
+    static void DeregisterAll(IMessageBridge& bridge, std::vector<std::string>& registered) noexcept
+    {
+        for (const auto& tag : registered)
+        {
+            try
+            {
+                bridge.DeregisterHandler(tag);
+            }
+            catch (...)
+            {
+            }
+        }
+        registered.clear();
+    }
+
+private:
+    IMessageBridge* _bridge;
+    std::vector<std::string>* _registered;
+};
+
+} // namespace Kivo::Internal

@@ -1,0 +1,21 @@
+#include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
+
+namespace Kivo::Internal
+{
+
+std::shared_ptr<AdsConfig> AdsConfig::Parse(const std::string& text) { return Parse(Stage::Json::parse(text)); }
+
+std::shared_ptr<AdsConfig> AdsConfig::Parse(const Stage::Json& node)
+{
+    auto config = std::make_shared<AdsConfig>();
+    config->_networkManager = std::make_shared<NetworkConfigManager>(node);
+    config->_adManager = std::make_shared<AdConfigManager>(config->_networkManager, node);
+    if (node.contains("mediation")) config->_settings = MediationSettings::Parse(node.at("mediation"));
+    return config;
+}
+
+Stage::Task<void> AdsConfig::Initialize() { return _networkManager->Initialize(); }
+
+std::shared_ptr<IAd> AdsConfig::CreateAd(AdFormat format) { return _adManager->CreateAd(format); }
+
+} // namespace Kivo::Internal

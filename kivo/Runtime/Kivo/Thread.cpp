@@ -1,0 +1,161 @@
+#include "kivo/Runtime/Kivo/Thread.h"
+
+#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
+#include "kivo/Runtime/Kivo/Internal/SpinLock.h"
+#include "platform/stage/GameObject.h"
+#include "platform/stage/Host.h"
+#include "platform/stage/Log.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/SceneManager.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+namespace Kivo
+{
+namespace
+{
+struct ThreadState
+{
+    std::atomic<std::int32_t> mainThreadId{-1};
+    // Guards dispatcher against its scene object going away while a native thread hands it an action.
+    std::mutex dispatcherMutex;
+    Internal::MainThreadDispatcher* dispatcher = nullptr;
+    std::deque<std::function<void()>> instantQueue;
+    Internal::SpinLock instantLock;
+    std::map<std::int32_t, std::function<void()>> delayedQueue;
+    Internal::SpinLock delayedLock;
+    std::unique_ptr<Internal::IThreadImpl> impl;
+};
+
+ThreadState& State()
+{
+    static ThreadState state;
+    return state;
+}
+
+std::atomic<std::int32_t> nextThreadId{1};
+
+bool LibraryThreadChecker() { return Thread::GetCurrentThreadId() == State().mainThreadId.load(); }
+
+bool LibraryThreadExecuter(std::function<void()>& action)
+{
+    if (LibraryThreadChecker())
+    {
+        action();
+        return true;
+    }
+    auto& s = State();
+    std::lock_guard lock(s.dispatcherMutex);
+    if (s.dispatcher == nullptr)
+    {
+        Stage::Log::Warning("kivo-x: a native message came after the library stopped; dropped");
+        return false;
+    }
+    s.dispatcher->Dispatch(std::move(action));
+    return false;
+}
+} // namespace
+
+std::int32_t Thread::GetCurrentThreadId()
+{
+    thread_local const std::int32_t id = nextThreadId.fetch_add(1);
+    return id;
+}
+
+void Thread::Initialize()
+{
+    auto& s = State();
+    auto* host = Stage::Host::Current();
+    if (host == nullptr || !host->IsMainThread())
+        throw std::logic_error("Kivo: Thread.Initialize needs the main thread of a running host");
+    if (!s.impl && Internal::NativeHalf::IsInstalled())
+        s.impl = Internal::NativeHalf::Current().CreateThreadImpl(
+            [] { kivo_runOnMainThreadCallback(); }, [](int key) { kivo_runOnMainThreadDelayedCallback(key); });
+    s.mainThreadId.store(GetCurrentThreadId());
+    auto* object = host->Scenes().PersistentScene().CreateObject("Kivo-x Main Thread Dispatcher");
+    auto* dispatcher = object->AddComponent<Internal::MainThreadDispatcher>();
+    std::lock_guard lock(s.dispatcherMutex);
+    s.dispatcher = dispatcher;
+}
+
+void Thread::Shutdown()
+{
+    auto& s = State();
+    Internal::MainThreadDispatcher* dispatcher = nullptr;
+    {
+        std::lock_guard lock(s.dispatcherMutex);
+        dispatcher = s.dispatcher;
+        s.dispatcher = nullptr;
+    }
+    if (dispatcher != nullptr && !dispatcher->IsDestroyed())
+        Stage::GameObject::DestroyImmediate(&dispatcher->GetGameObject());
+    s.impl.reset();
+    s.mainThreadId.store(-1);
+    {
+        std::lock_guard lock(s.instantLock);
+        s.instantQueue.clear();
+    }
+    std::lock_guard lock(s.delayedLock);
+    s.delayedQueue.clear();
+}
+
+void Thread::DispatcherGone(Internal::MainThreadDispatcher* dispatcher)
+{
+    auto& s = State();
+    std::lock_guard lock(s.dispatcherMutex);
+    if (s.dispatcher == dispatcher) s.dispatcher = nullptr;
+}
+
+bool Thread::RunOnLibraryThread(std::function<void()> action)
+{
+    return LibraryThreadExecuter(action);
+}
+
+std::function<void()> Thread::PopInstantRunnable()
+{
+    auto& s = State();
+    std::lock_guard lock(s.instantLock);
+    if (s.instantQueue.empty()) throw std::out_of_range("Queue empty.");
+    auto action = std::move(s.instantQueue.front());
+    s.instantQueue.pop_front();
+    return action;
+}
+
+std::function<void()> Thread::PopDelayedRunnable(std::int32_t key)
+{
+    auto& s = State();
+    std::lock_guard lock(s.delayedLock);
+    const auto it = s.delayedQueue.find(key);
+    if (it == s.delayedQueue.end()) return nullptr;
+    auto action = std::move(it->second);
+    s.delayedQueue.erase(it);
+    return action;
+}
+
+void Thread::kivo_runOnMainThreadCallback()
+{
+    auto action = PopInstantRunnable();
+    if (action) action();
+}
+
+void Thread::kivo_runOnMainThreadDelayedCallback(std::int32_t key)
+{
+    auto action = PopDelayedRunnable(key);
+    if (action) action();
+}
+
+Internal::MainThreadDispatcher* Thread::Dispatcher()
+{
+    auto& s = State();
+    std::lock_guard lock(s.dispatcherMutex);
+    return s.dispatcher;
+}
+
+std::int32_t Thread::MainThreadId() { return State().mainThreadId.load(); }
+
+} // namespace Kivo
