@@ -671,6 +671,7 @@ int RunClient(const ClientOptions& options)
     }
     Voxmire::GameOptions game;
     game.manualClock = false;
+    game.dataDir = options.dataDir;
     Session s(game);
     const bool continueGame = !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
     const std::uint64_t seed = options.seed != 0 ? options.seed

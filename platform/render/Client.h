@@ -26,6 +26,7 @@ struct ClientOptions
     int width = 1280, height = 720;
     bool vsync = true;
     bool showcase = true;
+    std::string dataDir; // where settings and saves live ("" : the user's data folder)
 };
 
 struct ScreenshotOptions
