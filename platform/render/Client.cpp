@@ -327,13 +327,24 @@ private:
         body->GetTransform().localPosition = {0, -0.9f, 0};
         _body = body->AddComponent<Stage::MeshRenderer>("player");
         _body->SetEnabled(false);
+        // The item in hand as others see it: at the right hand, held forward.
+        auto* held = scene.CreateObject("HandThird", &body->GetTransform());
+        held->GetTransform().localPosition = {0.4f, 0.75f, 0.25f};
+        held->GetTransform().localScale = glm::vec3(0.8f);
+        _heldThird = held->AddComponent<Stage::MeshRenderer>();
+        _heldThird->SetEnabled(false);
     }
 
     void UpdateHand(float dt)
     {
         const auto slot = _player.GetSelectedItem();
         _hand->SetEnabled(!_third && !slot.IsEmpty());
-        if (!slot.IsEmpty()) _hand->SetModel("item:" + IconOf(*slot.definition));
+        _heldThird->SetEnabled(_third && !slot.IsEmpty());
+        if (!slot.IsEmpty())
+        {
+            _hand->SetModel("item:" + IconOf(*slot.definition));
+            _heldThird->SetModel("item:" + IconOf(*slot.definition));
+        }
         _swing = _controller->IsFiring() ? _swing + dt : 0.0f;
         const float swing = _controller->IsFiring() ? std::sin(_swing * 14.0f) * 25.0f : 0.0f;
         _hand->GetTransform().localRotation = glm::quat(glm::radians(glm::vec3(-10.0f - swing, -20.0f, 0)));
@@ -450,6 +461,7 @@ private:
     Voxel::FirstPersonController* _controller = nullptr;
     Stage::MeshRenderer* _hand = nullptr;
     Stage::MeshRenderer* _body = nullptr;
+    Stage::MeshRenderer* _heldThird = nullptr;
     std::unique_ptr<PreviewHud> _hud;
     std::vector<Walker> _walkers;
     std::optional<glm::ivec3> _breaking;
@@ -509,6 +521,7 @@ bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string&
             }
         }
         else if (a == "--bag") out.bag = true;
+        else if (a == "--third") out.thirdPerson = true;
         else if (a == "--no-hud") out.hud = false;
         else if (a == "--no-showcase") out.showcase = false;
     }
@@ -567,6 +580,7 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
     s.Renderer().SetMeshBudget(1 << 20);
     s.Renderer().SetViewport(_parts->window.Width(), _parts->window.Height());
     if (s.Hud() && options.bag) s.Hud()->ToggleBag();
+    if (options.thirdPerson) s.ToggleView();
     s.Renderer().SetCrosshair(!options.bag);
 }
 

@@ -38,6 +38,7 @@ struct ScreenshotOptions
     int width = 1280, height = 720;
     bool hud = true;
     bool bag = false; // open the bag popup (a view of the interface)
+    bool thirdPerson = false;
     bool showcase = true;
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };
@@ -78,7 +79,7 @@ private:
 int RunScreenshot(const ScreenshotOptions& options);
 int RunScreenshot(const std::string& path, int frames, std::uint64_t seed);
 
-// Reads --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--no-hud] [--no-showcase];
+// Reads --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third] [--no-hud] [--no-showcase];
 // false when --screenshot is absent. Bad values are reported in error.
 bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error);
 

@@ -7,6 +7,7 @@
 #include "platform/stage/Light.h"
 #include "platform/stage/LineRenderer.h"
 #include "platform/stage/MeshRenderer.h"
+#include "platform/stage/ParticleSystem.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/SceneManager.h"
 
@@ -115,6 +116,21 @@ void SceneRenderer::CollectModels(const glm::vec3& camera)
                         _puffed.emplace_back(r);
                         _particles.Puff(at + glm::vec3(0, 0.5f, 0));
                     }
+                }
+            }
+            // The game's particle effects: small lit cubes that shrink at the end of their life.
+            for (Stage::ParticleSystem* effect : o->GetComponents<Stage::ParticleSystem>())
+            {
+                if (!effect->IsActiveAndEnabled()) continue;
+                const ModelLight light = _probe ? _probe(o->GetTransform().Position()) : ModelLight{};
+                for (const Stage::Particle& p : effect->Particles())
+                {
+                    const float left = p.lifetime > 0 ? 1.0f - p.age / p.lifetime : 1.0f;
+                    const float half = p.size * 0.5f * std::clamp(left * 3.0f, 0.2f, 1.0f);
+                    glm::mat4 m = glm::translate(glm::mat4(1.0f), p.position);
+                    if (p.rotation != 0) m = glm::rotate(m, glm::radians(p.rotation), glm::vec3(0, 1, 0));
+                    _batch.AddBox(m, glm::vec3(-half), glm::vec3(half), {p.color.r, p.color.g, p.color.b, p.color.a},
+                                  light);
                 }
             }
             for (Stage::LineRenderer* line : o->GetComponents<Stage::LineRenderer>())
