@@ -3,7 +3,7 @@
 // GPU. Needs a display; under CI run it with Mesa's software renderer:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_render_frame
 // The figure is reported, not a target.
-#include "platform/render/Client.h"
+#include "platform/render/OffscreenRun.h"
 #include "platform/render/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>

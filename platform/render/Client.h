@@ -9,10 +9,7 @@
 // creatures and block items near the start (box models only, no behaviour).
 #pragma once
 
-#include "platform/render/Bitmap.h"
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace Render
@@ -47,32 +44,6 @@ struct ScreenshotOptions
 // runs the window until it is closed. Returns the process exit code.
 int RunClient(int argc, char** argv);
 int RunClient(const ClientOptions& options);
-
-struct FrameStats;
-
-// A started game in a hidden window, drawing frame by frame on a manual clock: what the
-// screenshot command and the frame-time benchmark run.
-class OffscreenRun
-{
-public:
-    explicit OffscreenRun(const ScreenshotOptions& options);
-    ~OffscreenRun();
-    OffscreenRun(const OffscreenRun&) = delete;
-    OffscreenRun& operator=(const OffscreenRun&) = delete;
-
-    bool Ok() const;
-    const std::string& Error() const;
-    // One frame of 1/60 s, finished on the GPU; returns its wall time in milliseconds.
-    double Frame();
-    Bitmap Picture() const;
-    const FrameStats& Stats() const;
-    int VisibleDistance() const;
-    std::string RendererName() const;
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> _parts;
-};
 
 // Starts a world, renders the frames on a manual clock (the same picture on every run),
 // writes the last one as a PNG and prints the frame times. Returns the process exit code.
