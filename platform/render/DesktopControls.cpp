@@ -97,7 +97,27 @@ bool DesktopControls::Handle(const SDL_Event& e)
         return true;
     }
     case SDL_TEXTINPUT: _events.TextInput(e.text.text); return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    {
+        // Fingers work the widgets (the pad, the buttons), each its own pointer.
+        const int id = static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
+        const float w = static_cast<float>(_window.Width());
+        const glm::vec2 at{e.tfinger.x * w, h - e.tfinger.y * h};
+        if (e.type == SDL_FINGERDOWN)
+            _events.PointerDown(id, at);
+        else if (e.type == SDL_FINGERUP)
+        {
+            _events.PointerUp(id, at);
+            _events.PointerLeave(id);
+        }
+        else
+            _events.PointerMove(id, at);
+        return true;
+    }
     case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return true; // already handled as a finger
         if (_window.RelativeMouse())
             _input.AddLook(static_cast<float>(e.motion.xrel) * mouseDegreesPerPixel,
                            static_cast<float>(e.motion.yrel) * mouseDegreesPerPixel);
@@ -108,6 +128,7 @@ bool DesktopControls::Handle(const SDL_Event& e)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return true; // already handled as a finger
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
         const int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         if (_window.RelativeMouse())

@@ -37,7 +37,7 @@ public:
     const std::string& Error() const { return _error; }
 
     // Drawable size in pixels (differs from the window size on high-density screens).
-    int Width() const { return _width; }
+    int Width() const override { return _width; }
     int Height() const override { return _height; }
     // Drawable pixels per window unit (mouse positions come in window units).
     float PixelScale() const override { return _pixelScale; }

@@ -10,6 +10,7 @@ class IDesktopWindow
 {
 public:
     virtual ~IDesktopWindow() = default;
+    virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual float PixelScale() const = 0;
     virtual bool RelativeMouse() const = 0;

@@ -5,6 +5,7 @@
 #include "platform/stage/Canvas.h"
 #include "platform/stage/EventSystem.h"
 #include "platform/stage/Image.h"
+#include "platform/stage/InputField.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,8 +231,12 @@ void UiRenderer::DrawWidgets(Stage::EventSystem& events)
             if (rt == nullptr) continue;
             Stage::Canvas* canvas = rt->GetCanvas();
             const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-            Label(text->text, rt->ScreenRect(), text->fontSize * scale * text->GetTransform().localScale.y,
-                  text->alignment, text->DrawColor(), text->shadow);
+            // The field being typed into shows where the text goes.
+            auto* field = text->GetGameObject().GetComponentInParent<Stage::InputField>();
+            const bool caret = field && field->IsFocused() && field->textComponent == text;
+            Label(caret ? text->text + "|" : text->text, rt->ScreenRect(),
+                  text->fontSize * scale * text->GetTransform().localScale.y, text->alignment, text->DrawColor(),
+                  text->shadow);
         }
     }
 }

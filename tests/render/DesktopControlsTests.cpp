@@ -24,6 +24,7 @@ struct FakeWindow : IDesktopWindow
 {
     bool relative = false;
     int fullscreenToggles = 0;
+    int Width() const override { return 1280; }
     int Height() const override { return 720; }
     float PixelScale() const override { return 1.0f; }
     bool RelativeMouse() const override { return relative; }
@@ -171,4 +172,44 @@ TEST_F(Desk, ACapturedMouseLooksHitsAndUsesAFreeOneWorksTheWidgets)
     EXPECT_FALSE(input.GetButton(Buttons::Use));
     EXPECT_FALSE(window.relative);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Desk, FingersWorkTheWidgetsEachAsItsOwnPointer)
+{
+    auto& scene = host.Scenes().ActiveScene();
+    auto* canvas = scene.CreateObject("Hud");
+    canvas->AddComponent<Stage::Canvas>();
+    auto* o = scene.CreateObject("ButtonJump", &canvas->GetTransform());
+    o->AddComponent<Stage::RectTransform>()->Place({0, 0}, {0, 0}, {128, 72}, {0, 0});
+    o->AddComponent<Stage::Image>();
+    int clicks = 0;
+    o->AddComponent<Stage::Button>()->onClick.Add(Stage::Delegate<void()>::Unique([&] { ++clicks; }));
+    events.SetScreenSize(1280, 720);
+
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        controls.Handle(e);
+    };
+    finger(SDL_FINGERDOWN, 3, 0.05f, 0.95f); // bottom left: on the button
+    EXPECT_TRUE(events.IsPointerOverUi(3));
+    finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f); // a second finger elsewhere
+    finger(SDL_FINGERUP, 4, 0.5f, 0.5f);
+    EXPECT_EQ(clicks, 0);
+    finger(SDL_FINGERUP, 3, 0.05f, 0.95f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(events.IsPointerOverUi(3)); // a lifted finger hovers nothing
+
+    SDL_Event mirrored{}; // the mouse event SDL makes of a touch is not a second click
+    mirrored.type = SDL_MOUSEBUTTONDOWN;
+    mirrored.button.which = SDL_TOUCH_MOUSEID;
+    mirrored.button.button = SDL_BUTTON_LEFT;
+    controls.Handle(mirrored);
+    mirrored.type = SDL_MOUSEBUTTONUP;
+    controls.Handle(mirrored);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(window.relative);
 }
