@@ -105,5 +105,6 @@ Bitmap OffscreenRun::Picture() const { return _parts->window.ReadPixels(); }
 const FrameStats& OffscreenRun::Stats() const { return _parts->session->Renderer().Stats(); }
 int OffscreenRun::VisibleDistance() const { return _parts->session->Renderer().VisibleDistance(); }
 std::string OffscreenRun::RendererName() const { return _parts->window.RendererName(); }
+ClientSession& OffscreenRun::Session() { return *_parts->session; }
 
 } // namespace Render

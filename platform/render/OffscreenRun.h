@@ -29,6 +29,8 @@ public:
     const FrameStats& Stats() const;
     int VisibleDistance() const;
     std::string RendererName() const;
+    // The running game and client, for scripted runs (tools, manual checks).
+    class ClientSession& Session();
 
 private:
     struct Parts;
