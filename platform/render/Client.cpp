@@ -7,8 +7,11 @@
 #include "platform/render/GlWindow.h"
 #include "platform/render/OffscreenRun.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/UiRenderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,33 @@ namespace Render
 
 namespace
 {
+// Continue when a world is stored, unless asked for a new game.
+bool ContinuesStoredGame(const ClientOptions& options)
+{
+    return !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
+}
+
+// One frame while the start area is generated: the sky's colour, the name, what is happening.
+void ShowLoading(GlWindow& window, const std::string& what)
+{
+    Font font;
+    if (!font.Load()) return;
+    TextureAtlas tiles;
+    SpriteAtlas sprites(tiles, nullptr);
+    UiRenderer ui(sprites, font);
+    if (!ui.Init()) return;
+    glViewport(0, 0, window.Width(), window.Height());
+    glClearColor(0.66f, 0.82f, 0.95f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float w = static_cast<float>(window.Width()), h = static_cast<float>(window.Height());
+    const float k = std::min(w, h) / 720.0f;
+    ui.Begin(window.Width(), window.Height());
+    ui.Label("Voxmire", {0, h * 0.5f, w, 120 * k}, 96 * k, Stage::TextAnchor::MiddleCenter, Stage::Color::White());
+    ui.Label(what, {0, h * 0.5f - 80 * k, w, 60 * k}, 32 * k, Stage::TextAnchor::MiddleCenter, Stage::Color::White());
+    ui.End();
+    window.Swap();
+}
+
 bool ParseSize(const char* text, int& w, int& h)
 {
     return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
@@ -160,8 +190,9 @@ int RunClient(const ClientOptions& options)
     Voxmire::GameOptions game;
     game.manualClock = false;
     game.dataDir = options.dataDir;
+    ShowLoading(window, ContinuesStoredGame(options) ? "Loading the world\u2026" : "Making a new world\u2026");
     ClientSession s(game);
-    const bool continueGame = !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
+    const bool continueGame = ContinuesStoredGame(options);
     const std::uint64_t seed = options.seed != 0 ? options.seed
                                                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000;
     if (!s.Start(continueGame, seed, true, options.showcase))

@@ -105,8 +105,14 @@ inline const char* SkyFragment =
     "uniform vec3 uSunDir;\n"
     "uniform vec3 uSunColor;\n"
     "uniform float uNight;\n"
+    "uniform float uTime;\n"
     "out vec4 oColor;\n"
     "float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }\n"
+    "float Hash2(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }\n"
+    "float Cloud(vec2 p) {\n" // blocky value noise: clouds made of the world's own squares
+    "  vec2 cell = floor(p);\n"
+    "  return Hash2(cell) * 0.45 + Hash2(floor(p * 0.5)) * 0.75;\n"
+    "}\n"
     "void main() {\n"
     "  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);\n"
     "  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);\n"
@@ -120,6 +126,12 @@ inline const char* SkyFragment =
     "  float m = dot(dir, -uSunDir);\n"
     "  if (m > 0.9990) c = mix(c, vec3(0.92, 0.93, 0.98), uNight);\n"          // the moon's
     "  else if (m > 0.9975) c = mix(c, vec3(0.5, 0.55, 0.7), uNight * 0.5);\n"
+    "  if (dir.y > 0.02) {\n" // a flat layer of square clouds, drifting slowly
+    "    vec2 p = dir.xz / dir.y * 2.5 + vec2(uTime * 0.02, 0.0);\n"
+    "    float amount = step(0.86, Cloud(p)) * smoothstep(0.03, 0.3, dir.y) * 0.8;\n"
+    "    vec3 tint = mix(vec3(1.0), uSunColor, 0.35) * mix(1.0, 0.22, uNight);\n"
+    "    c = mix(c, tint, amount);\n"
+    "  }\n"
     "  vec3 cell = floor(dir * 300.0);\n"
     "  if (uNight > 0.0 && dir.y > 0.05 && Hash(cell) > 0.9975) c += vec3(0.8) * uNight * Hash(cell + 1.0);\n"
     "  oColor = vec4(c, 1.0);\n"
