@@ -166,7 +166,14 @@ void SceneRenderer::OnInput()
 
 void SceneRenderer::OnDraw()
 {
-    for (auto& mesh : _meshes.Collect()) _chunks.Apply(*mesh);
+    for (auto& mesh : _meshes.Collect())
+    {
+        // A chunk dropped while its mesh was on the way is not brought back.
+        if (_source && !_source->IsReady(mesh->coord))
+            _chunks.Remove(mesh->coord);
+        else
+            _chunks.Apply(*mesh);
+    }
     if (!_tileTexture.IsCurrent(_tiles.Version())) _tileTexture.Upload(_tiles.Pixels(), _tiles.Version());
 
     const float hours = _hours ? _hours() : 12.0f;
