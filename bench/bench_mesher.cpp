@@ -33,7 +33,7 @@ struct Area
         if (!content) return;
         content->world.seed = 1234;
         const int lo = Voxel::FloorDiv16(content->world.minHeight), hi = Voxel::FloorDiv16(content->world.maxHeight - 1);
-        world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>());
+        world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<World::TerrainGeneratorMoreVoxels>());
         world->GenerateBox({-radius, lo, -radius}, {radius, hi, radius});
         WorldChunkSource::BuildLooks(world->Definitions(), atlas, looks);
         source = std::make_unique<WorldChunkSource>(*world);
