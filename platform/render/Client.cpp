@@ -171,6 +171,7 @@ int RunClient(int argc, char** argv)
         }
         else if (a == "--no-vsync") o.vsync = false;
         else if (a == "--no-showcase") o.showcase = false;
+        else if (a == "--data-dir" && i + 1 < argc) o.dataDir = argv[++i];
     }
     return RunClient(o);
 }

@@ -40,7 +40,8 @@ struct ScreenshotOptions
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };
 
-// Parses the client's options (--new, --seed S, --hour H, --size WxH, --no-vsync, --no-showcase) and
+// Parses the client's options (--new, --seed S, --hour H, --size WxH, --no-vsync, --no-showcase,
+// --data-dir DIR) and
 // runs the window until it is closed. Returns the process exit code.
 int RunClient(int argc, char** argv);
 int RunClient(const ClientOptions& options);
