@@ -43,7 +43,8 @@ public:
     static std::vector<ChunkCoord> ChunksHolding(int wx, int wy, int wz);
 
     // Snapshots requested chunks that are ready and sends them to the workers; at most
-    // budget non-urgent ones a call (urgent ones always go). dueTime is the clock's now.
+    // budget non-urgent ones a call (urgent ones always go; budget 0 sends only them).
+    // dueTime is the clock's now.
     void Dispatch(const IChunkSource& source, double dueTime, int budget = 64);
     // Finished meshes in coordinate order; waits for the urgent ones first.
     std::vector<std::unique_ptr<ChunkMesh>> Collect();

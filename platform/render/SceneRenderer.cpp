@@ -166,6 +166,8 @@ void SceneRenderer::OnInput()
 
 void SceneRenderer::OnDraw()
 {
+    // Edits made during this frame are meshed now (urgent work only), so they show in it.
+    if (_source) _meshes.Dispatch(*_source, _host.Clock().Now(), 0);
     for (auto& mesh : _meshes.Collect())
     {
         // A chunk dropped while its mesh was on the way is not brought back.

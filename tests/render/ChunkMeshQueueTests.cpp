@@ -111,3 +111,18 @@ TEST(ChunkMeshQueue, AnEditOnAChunkBorderRemeshesBothSidesInTheSameFrame)
     for (auto& m : f.queue.Collect()) quads[m->coord] = m->QuadCount();
     EXPECT_EQ(quads, (std::map<ChunkCoord, std::size_t>{{{0, 0, 0}, 6}, {{1, 0, 0}, 0}}));
 }
+
+TEST(ChunkMeshQueue, ABudgetOfNothingSendsOnlyTheUrgentRequests)
+{
+    Fixture f;
+    f.world.ready = {{0, 0, 0}, {1, 0, 0}};
+    f.world.cells[{3, 3, 3}] = 1;
+    f.queue.Request({0, 0, 0});
+    f.queue.Request({1, 0, 0}, true);
+    f.queue.Dispatch(f.world, f.host.Clock().Now(), 0);
+    std::map<ChunkCoord, std::size_t> quads;
+    for (auto& m : f.queue.Collect()) quads[m->coord] = m->QuadCount();
+    EXPECT_EQ(quads, (std::map<ChunkCoord, std::size_t>{{{1, 0, 0}, 0}}));
+    EXPECT_EQ(f.queue.PendingRequests(), 1u);
+    EXPECT_EQ(f.Frame(), (std::map<ChunkCoord, std::size_t>{{{0, 0, 0}, 6}}));
+}
