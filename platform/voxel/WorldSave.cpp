@@ -8,6 +8,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -269,6 +270,13 @@ bool WorldSave::Load(World& world, const std::string& path)
         {
             const ChunkCoord coord{sqlite3_column_int(rows.s, 0), sqlite3_column_int(rows.s, 1),
                                    sqlite3_column_int(rows.s, 2)};
+            // Chunk keys hold 21 bits per axis: anything farther out is not a chunk we wrote.
+            constexpr int Reach = 1 << 20;
+            if (std::abs(coord.x) >= Reach || std::abs(coord.y) >= Reach || std::abs(coord.z) >= Reach)
+            {
+                Stage::Log::Warning("world save: a chunk row out of the world's reach is skipped");
+                continue;
+            }
             Chunk chunk(coord);
             if (!DecodeCells(Blob(rows.s, 3), chunk, defs))
             {

@@ -164,12 +164,18 @@ TEST(WorldSave, DamagedInputIsRefusedOrSkipped)
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE chunks SET cells = x'00112233'; INSERT INTO objects(kind, x, y, z, data) VALUES('x', 0, 0, 0, 'not json');", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO chunks(x, y, z, cells) SELECT 5000000, y, z, cells FROM chunks;"
+                           "UPDATE chunks SET cells = x'00112233' WHERE x < 5000000;"
+                           "INSERT INTO objects(kind, x, y, z, data) VALUES('x', 0, 0, 0, 'not json');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     auto b = FlatWorldInstance(1);
     EXPECT_TRUE(b->LoadGame(path));
     EXPECT_EQ(b->ChunkCount(), 0u);
     EXPECT_TRUE(log.Contains("damaged chunk row"));
+    EXPECT_TRUE(log.Contains("out of the world's reach"));
     EXPECT_TRUE(log.Contains("no usable map"));
 }
 
