@@ -21,6 +21,13 @@ void LightEngine::Prepare(int nx, int ny, int nz)
     _point.assign(n, 0);
 }
 
+int LightEngine::ObjectLight(const glm::ivec3& cell) const
+{
+    if (!_objectLights || _objectLights->empty()) return 0;
+    auto it = _objectLights->find(ChunkKey(cell));
+    return it == _objectLights->end() ? 0 : it->second.second;
+}
+
 void LightEngine::RefreshEmission()
 {
     if (_emission.size() == _definitions->Count()) return;
@@ -169,6 +176,18 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
                         anyPoint |= bright > 1;
                     }
             }
+
+    // Objects that give light, inside the box.
+    if (_objectLights)
+        for (const auto& [key, entry] : *_objectLights)
+        {
+            const glm::ivec3 l = entry.first - ChunkOrigin(min);
+            if (l.x < 0 || l.y < 0 || l.z < 0 || l.x >= nx * 16 || l.y >= ny * 16 || l.z >= nz * 16) continue;
+            if (!find(ChunkOfCell(entry.first))) continue;
+            std::uint8_t& p = _point[padded(l.x + 1, l.y + 1, l.z + 1)];
+            p = std::max<std::uint8_t>(p, static_cast<std::uint8_t>(std::clamp(entry.second, 0, MaxLight)));
+            anyPoint |= entry.second > 1;
+        }
 
     // The shell: light of the loaded cells just outside the box, kept fixed.
     ChunkCoord cachedCoord{std::numeric_limits<int>::min()};
@@ -496,7 +515,7 @@ void LightEngine::UpdateCell(const glm::ivec3& cell, const FindChunk& find)
         if (!sun)
         {
             const VoxelType type = chunkOf(cell)->TypeAt(IndexOfCell(cell));
-            const int emit = type < _emission.size() ? _emission[type] : 0;
+            const int emit = std::max(type < _emission.size() ? int{_emission[type]} : 0, ObjectLight(cell));
             if (emit > 0)
             {
                 set(cell, false, emit);

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Voxel
@@ -36,6 +38,12 @@ public:
     // takes away the light that came through or from the cell and lets the light around,
     // and the cell's own, flow back in. Works across loaded chunks; missing ones stop light.
     void UpdateCell(const glm::ivec3& cell, const FindChunk& find);
+    // Light of objects standing in cells (a torch that is a scene object), by cell; the
+    // owner keeps the map and calls UpdateCell when an entry changes.
+    void SetObjectLights(const std::unordered_map<std::uint64_t, std::pair<glm::ivec3, int>>* lights)
+    {
+        _objectLights = lights;
+    }
 
 private:
     void Prepare(int nx, int ny, int nz);
@@ -49,6 +57,8 @@ private:
     std::vector<std::uint8_t> _point;
     std::vector<std::uint32_t> _queue;
     std::vector<std::uint8_t> _emission; // per voxel type
+    const std::unordered_map<std::uint64_t, std::pair<glm::ivec3, int>>* _objectLights = nullptr;
+    int ObjectLight(const glm::ivec3& cell) const;
 };
 
 } // namespace Voxel

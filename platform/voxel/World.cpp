@@ -27,6 +27,7 @@ World::World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, 
         _runner = _ownRunner.get();
     }
     _visibleDistance = _content.world.visibleDistance;
+    _light.SetObjectLights(&_objectLights);
     _clock.SetDayCycleSpeed(_content.world.dayCycleSpeed);
     _clock.SetTimeOfDay(_content.world.startTimeOfDay);
 }
@@ -167,6 +168,8 @@ void World::Update(double clockSeconds, const glm::vec3& player)
         // What refers to the chunk by coordinates goes with it.
         for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
             it = ChunkOfCell(it->second.root) == c ? _treeIndexByRoot.erase(it) : std::next(it);
+        for (auto it = _objectLights.begin(); it != _objectLights.end();)
+            it = ChunkOfCell(it->second.first) == c ? _objectLights.erase(it) : std::next(it);
         onChunkDropped.Invoke(c);
     }
 
@@ -400,6 +403,23 @@ void World::FlushLight()
     auto find = [this](const ChunkCoord& c) { return FindChunk(c); };
     for (const auto& cell : _dirtyLight) _light.UpdateCell(cell, find);
     _dirtyLight.clear();
+}
+
+void World::SetLightSource(const glm::ivec3& cell, int level)
+{
+    level = std::clamp(level, 0, MaxLight);
+    if (level == LightSource(cell)) return;
+    if (level == 0)
+        _objectLights.erase(CellKey(cell));
+    else
+        _objectLights[CellKey(cell)] = {cell, level};
+    if (FindChunk(ChunkOfCell(cell))) _light.UpdateCell(cell, [this](const ChunkCoord& c) { return FindChunk(c); });
+}
+
+int World::LightSource(const glm::ivec3& cell) const
+{
+    auto it = _objectLights.find(CellKey(cell));
+    return it == _objectLights.end() ? 0 : it->second.second;
 }
 
 void World::RelightBox(const ChunkCoord& min, const ChunkCoord& max)

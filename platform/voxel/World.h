@@ -106,6 +106,10 @@ public:
     bool DestroyVoxel(const glm::ivec3& cell);
     // Removes a voxel without events; with notifyTree, a log is reported to the tree registry.
     bool FastDestroy(const ChunkCoord& chunk, int voxelIndex, bool notifyTree);
+    // Light given by an object standing in a cell (0 takes it away); kept until taken away,
+    // and dropped with the cell's chunk.
+    void SetLightSource(const glm::ivec3& cell, int level);
+    int LightSource(const glm::ivec3& cell) const;
     // Recomputes the light of a box of loaded chunks from scratch (a repair; edits keep light
     // up to date on their own).
     void RelightBox(const ChunkCoord& min, const ChunkCoord& max);
@@ -197,6 +201,7 @@ private:
     double _clockSeconds = 0.0;
 
     std::vector<glm::ivec3> _dirtyLight; // edited cells, in edit order
+    std::unordered_map<std::uint64_t, std::pair<glm::ivec3, int>> _objectLights; // by cell
     std::uint64_t _changedVoxels = 0;
     struct Damage
     {

@@ -61,6 +61,24 @@ TEST_F(LightFixture, TorchLightsARoomAcrossAChunkBorderAndGoesWhenRemoved)
             for (int z = 4; z <= 8; ++z) EXPECT_EQ(Point({x, y, z}), 0) << x << "," << y << "," << z;
 }
 
+TEST_F(LightFixture, AnObjectsLightSpreadsLikeAVoxelsAndGoesWithIt)
+{
+    for (int x = 12; x <= 19; ++x)
+        for (int y = -8; y <= -6; ++y)
+            for (int z = 4; z <= 8; ++z) ASSERT_TRUE(world->SetVoxel({x, y, z}, AirVoxel));
+    const glm::ivec3 lamp{17, -8, 4};
+    world->SetLightSource(lamp, 12);
+    EXPECT_EQ(world->LightSource(lamp), 12);
+    for (int x = 12; x <= 19; ++x)
+        for (int z = 4; z <= 8; ++z)
+            EXPECT_EQ(Point({x, -7, z}), std::max(0, 12 - std::abs(x - 17) - 1 - std::abs(z - 4))) << x << "," << z;
+    // A relight from scratch knows the object's light too.
+    world->RelightBox({-1, -2, -1}, {2, 1, 2});
+    EXPECT_EQ(Point({12, -7, 4}), 12 - 5 - 1);
+    world->SetLightSource(lamp, 0);
+    for (int x = 12; x <= 19; ++x) EXPECT_EQ(Point({x, -7, 5}), 0);
+}
+
 TEST_F(LightFixture, RoofShadesAndItsRemovalRestoresTheSky)
 {
     const VoxelType stone = Type(*world, "stone");
