@@ -9,6 +9,7 @@
 #include "platform/stage/MeshRenderer.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/SceneManager.h"
+#include "game/World/GamePlayer.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/ItemCatalogue.h"
 #include "platform/voxel/World.h"
@@ -30,7 +31,6 @@ bool ClientSession::IsBlockItem(const std::string& item)
 
 ClientSession::~ClientSession()
 {
-    if (_physics && _collider) _physics->RemoveStaticCollider(_collider.get());
     if (_renderer) _app.Host().RemoveSystem(_renderer.get());
     // The scenes go before the systems their objects use.
     _app.Host().Scenes().UnloadAll();
@@ -93,18 +93,18 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
 void ClientSession::Tick(float dt)
 {
     for (auto& w : _walkers) Walk(w, dt);
-    if (_controller)
+    if (_controller && _player)
     {
         std::vector<HotbarSlot> slots;
-        for (int i = 0; i < _bags.HotBarSlotCount(); ++i)
+        for (int i = 0; i < _player->Bags()->HotBarSlotCount(); ++i)
         {
-            const auto s = _bags.HotBarSlot(i);
+            const auto s = _player->Bags()->HotBarSlot(i);
             slots.push_back(s.IsEmpty() ? HotbarSlot{} : HotbarSlot{IconOf(*s.definition), static_cast<int>(s.quantity)});
         }
         if (_hud)
         {
             _hud->SetHotbar(slots);
-            _hud->SetSelected(_player.GetSelectedItemIndex());
+            _hud->SetSelected(_player->GetSelectedItemIndex());
             if (Engine::Manager::ServiceLocator::ServiceAvailable<Managers::ManagerData>())
             {
                 const auto* data = Engine::Manager::ServiceLocator::GetService<Managers::ManagerData>();
@@ -121,8 +121,8 @@ void ClientSession::Tick(float dt)
 
 void ClientSession::Scroll(int steps)
 {
-    const int n = _bags.HotBarSlotCount();
-    Select(((std::max(0, _player.GetSelectedItemIndex()) + steps) % n + n) % n);
+    const int n = _player->Bags()->HotBarSlotCount();
+    Select(((std::max(0, _player->GetSelectedItemIndex()) + steps) % n + n) % n);
 }
 
 void ClientSession::ToggleView()
@@ -193,28 +193,13 @@ Stage::Color ClientSession::AverageColour(Voxel::VoxelType type) const
 
 void ClientSession::AddPlayer()
 {
+    // The game's player: its controller, its camera and its bags are the ones drawn and driven here.
     auto& scene = Host().Scenes().ActiveScene();
-    _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
-    if (auto* physics = Stage::PhysicsWorld::Of(&Host())) physics->AddStaticCollider(_collider.get());
-    _physics = _physics ? std::move(_physics) : nullptr;
-
-    // A starting hot-bar of building blocks (the game's bags take over once its player exists).
-    if (const auto* items = _world->Items())
-    {
-        const char* kit[] = {"grass_block", "cobblestone", "oak_planks", "oak_log", "glass", "torch", "sand", "stone"};
-        for (const char* name : kit)
-            if (auto number = items->FindItemName(name))
-                if (const auto* def = items->GetItemDefinition(*number)) _bags.AddItems(*def, 64);
-    }
-    _player.SetSelectedItemIndex(0);
-
-    auto* o = scene.CreateObject("Player");
-    o->tag = "Player";
-    const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
-    o->GetTransform().localPosition = spawn + glm::vec3(0, 0.9f, 0);
-    _controller = o->AddComponent<Voxel::FirstPersonController>();
-    _controller->Init(*_world, _player);
-    _player.SetBody(&o->GetTransform());
+    auto* gamePlayer = ::World::GamePlayer::Instance();
+    _controller = &gamePlayer->Controller();
+    _player = &gamePlayer->Player();
+    if (_player->GetSelectedItemIndex() < 0) _player->SetSelectedItemIndex(0);
+    auto* o = &_controller->GetGameObject();
     if (auto* cam = _controller->MainCamera(); cam && !cam->GetComponent<Stage::Camera>())
         cam->AddComponent<Stage::Camera>()->fieldOfView = 70.0f;
     auto* hand = scene.CreateObject("Hand", &_controller->MainCamera()->GetTransform());
@@ -235,7 +220,7 @@ void ClientSession::AddPlayer()
 
 void ClientSession::UpdateHand(float dt)
 {
-    const auto slot = _player.GetSelectedItem();
+    const auto slot = _player->GetSelectedItem();
     _hand->SetEnabled(!_third && !slot.IsEmpty());
     _heldThird->SetEnabled(_third && !slot.IsEmpty());
     if (!slot.IsEmpty())
@@ -266,7 +251,7 @@ void ClientSession::UpdateTarget(float dt)
     if (_controller->IsFiring())
     {
         const auto& d = _world->Definitions().Get(hit.voxelType);
-        const float perSecond = static_cast<float>(_player.GetHitDamage()) / std::max(0.05f, _player.hitDelay);
+        const float perSecond = static_cast<float>(_player->GetHitDamage()) / std::max(0.05f, _player->hitDelay);
         if (d.resistancePoints > 0 && d.resistancePoints < 255)
             _broken = std::min(1.0f, _broken + dt * perSecond / static_cast<float>(d.resistancePoints));
     }

@@ -10,7 +10,6 @@
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/PreviewHud.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/StandInBags.h"
 #include "platform/render/VoxelLooks.h"
 #include "platform/render/WorldChunkSource.h"
 #include "platform/stage/EventSystem.h"
@@ -66,7 +65,10 @@ public:
     // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
     void Tick(float dt);
 
-    void Select(int slot) { _player.SetSelectedItemIndex(slot); }
+    void Select(int slot)
+    {
+        if (_player) _player->SetSelectedItemIndex(slot);
+    }
     void Scroll(int steps);
     void ToggleView();
     void ToggleBag();
@@ -117,10 +119,8 @@ private:
     ModelLibrary _models{&ClientSession::IsBlockItem};
     Font _font;
     std::unique_ptr<WorldChunkSource> _source;
-    std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
     std::unique_ptr<SceneRenderer> _renderer;
-    StandInBags _bags;
-    Voxel::VoxelPlayer _player{&_bags};
+    Voxel::VoxelPlayer* _player = nullptr; // the game's player's
     Voxel::FirstPersonController* _controller = nullptr;
     Stage::MeshRenderer* _hand = nullptr;
     Stage::MeshRenderer* _body = nullptr;
