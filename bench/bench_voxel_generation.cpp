@@ -7,6 +7,8 @@
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorkerThreads.h"
 
+#include "bench/BenchContent.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,15 +20,7 @@ using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
-const WorldContent& Content()
-{
-    static const WorldContent content = [] {
-        auto c = WorldContent::Load();
-        if (!c) std::abort();
-        return *c;
-    }();
-    return content;
-}
+using Bench::Content;
 
 // Surface chunks: the layer holding the ground of the chunk's centre column.
 ChunkCoord SurfaceChunk(const TerrainGenerator& g, int cx, int cz)

@@ -6,6 +6,8 @@
 #include "platform/voxel/LightEngine.h"
 #include "platform/voxel/World.h"
 
+#include "bench/BenchContent.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -16,15 +18,7 @@ using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
-const WorldContent& Content()
-{
-    static const WorldContent content = [] {
-        auto c = WorldContent::Load();
-        if (!c) std::abort();
-        return *c;
-    }();
-    return content;
-}
+using Bench::Content;
 
 void BM_SeamAcrossBorders(benchmark::State& state)
 {

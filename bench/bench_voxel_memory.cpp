@@ -4,6 +4,8 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/voxel/World.h"
 
+#include "bench/BenchContent.h"
+
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -14,15 +16,7 @@ using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
-const WorldContent& Content()
-{
-    static const WorldContent content = [] {
-        auto c = WorldContent::Load();
-        if (!c) std::abort();
-        return *c;
-    }();
-    return content;
-}
+using Bench::Content;
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 

@@ -6,6 +6,8 @@
 #include "platform/voxel/WorkerThreads.h"
 #include "platform/voxel/WorldSave.h"
 
+#include "bench/BenchContent.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,15 +20,7 @@ using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
-const WorldContent& Content()
-{
-    static const WorldContent content = [] {
-        auto c = WorldContent::Load();
-        if (!c) std::abort();
-        return *c;
-    }();
-    return content;
-}
+using Bench::Content;
 
 std::string SavePath()
 {
