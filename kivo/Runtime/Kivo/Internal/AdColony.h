@@ -17,7 +17,7 @@ public:
     AdColony(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std::function<void()> destroyer);
 
 private:
-    IMessageBridge* _bridge;
+    [[maybe_unused]] IMessageBridge* _bridge; // kept for the calls a real plug-in makes
     std::shared_ptr<ILogger> _logger;
     std::function<void()> _destroyer;
 };
