@@ -53,6 +53,27 @@ TEST(WorldContent, UnknownNamesAreLoggedAndReadAsNone)
     EXPECT_TRUE(log.Contains("marble"));
 }
 
+TEST(WorldContent, ANumberItsMemberCannotHoldKeepsTheDefaultOrSkipsTheTreeVoxel)
+{
+    Stage::LogCapture log;
+    WorldContent content;
+    ASSERT_TRUE(content.LoadFromText(
+        R"({"voxels":[{"name":"stone","resistancePoints":1e30,"opacity":-1e300}]})",
+        R"({"trees":[{"name":"t","voxels":[[1e30,1,0,"stone"],[0,1,0,"stone"]]}]})", "{}",
+        R"({"waterLevel":9e18,"visibleDistance":-1e20,"seed":-5})"));
+    const auto& stone = content.voxels.Get(content.voxels.TypeOf("stone"));
+    EXPECT_EQ(stone.resistancePoints, 1);
+    EXPECT_EQ(stone.opacity, 15);
+    ASSERT_EQ(content.trees.size(), 1u);
+    ASSERT_EQ(content.trees[0].voxels.size(), 1u);
+    EXPECT_EQ(content.trees[0].voxels[0].offset, glm::ivec3(0, 1, 0));
+    const WorldDefinition defaults;
+    EXPECT_EQ(content.world.waterLevel, defaults.waterLevel);
+    EXPECT_EQ(content.world.visibleDistance, defaults.visibleDistance);
+    EXPECT_EQ(content.world.seed, defaults.seed);
+    EXPECT_TRUE(log.Contains("out of range"));
+}
+
 TEST(WorldContent, MalformedTextIsRefused)
 {
     Stage::LogCapture log;
