@@ -183,9 +183,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
+    // In memory where the system has it: a save on disk costs its syncs.
     static const fs::path dir = [] {
-        char tmpl[] = "/tmp/voxmire-fuzz-save-XXXXXX";
-        return fs::path(mkdtemp(tmpl));
+        char shm[] = "/dev/shm/voxmire-fuzz-save-XXXXXX";
+        char tmp[] = "/tmp/voxmire-fuzz-save-XXXXXX";
+        const char* made = mkdtemp(shm);
+        if (made == nullptr) made = mkdtemp(tmp);
+        if (made == nullptr) __builtin_trap();
+        return fs::path(made);
     }();
     const std::string path = (dir / "save.db").string();
     const std::string again = (dir / "again.db").string();
