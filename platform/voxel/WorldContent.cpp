@@ -81,8 +81,10 @@ void BuildTreeShape(TreeModel& model, const Stage::Json& j, VoxelType log, Voxel
     for (int y = 1; y <= trunk; ++y)
         for (int dx = 0; dx < thick; ++dx)
             for (int dz = 0; dz < thick; ++dz) model.voxels.push_back({{dx, y, dz}, log});
+    // A wide trunk with a wide crown would reach past the model's bounds; those leaves are left out.
     auto leaf = [&](int x, int y, int z) {
-        if (y > TreeModel::MaxHeight) return;
+        if (y > TreeModel::MaxHeight || std::abs(x) > TreeModel::MaxReach || std::abs(z) > TreeModel::MaxReach)
+            return;
         const glm::ivec3 p{x, y, z};
         for (const auto& v : model.voxels)
             if (v.offset == p) return;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Voxel;
@@ -72,6 +73,20 @@ TEST(WorldContent, ANumberItsMemberCannotHoldKeepsTheDefaultOrSkipsTheTreeVoxel)
     EXPECT_EQ(content.world.visibleDistance, defaults.visibleDistance);
     EXPECT_EQ(content.world.seed, defaults.seed);
     EXPECT_TRUE(log.Contains("out of range"));
+}
+
+TEST(WorldContent, AShapedTreeStaysWithinItsReach)
+{
+    WorldContent content;
+    ASSERT_TRUE(content.LoadFromText(R"({"voxels":[{"name":"log"},{"name":"leaf"}]})",
+                                     R"({"trees":[{"name":"t","log":"log","leaves":"leaf","crown":"round",
+                                        "trunkWidth":2,"crownRadius":5}]})",
+                                     "{}", "{}"));
+    ASSERT_EQ(content.trees.size(), 1u);
+    int widest = 0;
+    for (const auto& v : content.trees[0].voxels)
+        widest = std::max({widest, std::abs(v.offset.x), std::abs(v.offset.z)});
+    EXPECT_EQ(widest, TreeModel::MaxReach);
 }
 
 TEST(WorldContent, MalformedTextIsRefused)
