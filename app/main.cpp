@@ -1,8 +1,13 @@
 // Voxmire's entry point.
-//   voxmire                      the playable client (a window)
+//   voxmire [--new] [--seed S]   the playable client (a window; the headless demo without a display)
+//   voxmire --screenshot FILE [--frames N] [--seed S]
+//                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
 #include "app/Sim.h"
+#ifdef VOXMIRE_HAS_CLIENT
+#include "platform/render/Client.h"
+#endif
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
@@ -13,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 
 namespace
 {
@@ -71,6 +77,25 @@ std::string Summary(const Stage::Json& state)
 
 int main(int argc, char** argv)
 {
+    const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
+#ifdef VOXMIRE_HAS_CLIENT
+    if (!simCommand)
+    {
+        // The window client: a screenshot run, or the game to play when a display is there.
+        Render::ScreenshotOptions shot;
+        std::string error;
+        if (Render::ParseScreenshot(argc, argv, shot, error)) return Render::RunScreenshot(shot);
+        if (!error.empty())
+        {
+            std::cerr << "voxmire: " << error << "\n";
+            return 2;
+        }
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((display && *display) || (wayland && *wayland)) return Render::RunClient(argc, argv);
+        std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
+    }
+#endif
     CLI::App app{"Voxmire, a voxel survival game"};
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "where stored settings and saves live");
@@ -80,12 +105,13 @@ int main(int argc, char** argv)
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
     sim->add_flag("--demo", demo, "play a short demo game");
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
-    CLI11_PARSE(app, argc, argv);
+    if (simCommand)
+    {
+        CLI11_PARSE(app, argc, argv);
+    }
 
     if (sim->parsed() || true)
     {
-        if (!sim->parsed())
-            std::cerr << "voxmire: the window client is not built yet; running the headless demo\n";
         std::filesystem::path dir = dataDir;
         std::filesystem::path scratch;
         if ((demo || !sim->parsed()) && dir.empty())

@@ -13,6 +13,8 @@
 #include <thread>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -57,7 +59,7 @@ void StartArea(benchmark::State& state, int threads)
     for (auto _ : state)
     {
         WorkerThreads workers(threads);
-        World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         double clock = 0.0;
@@ -72,6 +74,24 @@ void StartArea(benchmark::State& state, int threads)
     state.counters["threads"] = threads;
 }
 void BM_StartArea_OneCore(benchmark::State& state) { StartArea(state, 1); }
+// Strictly one thread: generation runs inline on the thread that swaps the chunks in.
+void BM_StartArea_Inline(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
+        world.SetVisibleDistance(8);
+        world.Start(Content().world.startPosition);
+        double clock = 0.0;
+        while (!world.IsInitialised())
+        {
+            world.Update(clock, Content().world.startPosition);
+            clock += 1.0 / 60.0;
+        }
+        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+    }
+}
+BENCHMARK(BM_StartArea_Inline)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_StartArea_TwoCores(benchmark::State& state) { StartArea(state, 2); }
 void BM_StartArea_AllCores(benchmark::State& state)
 {
@@ -90,7 +110,7 @@ void Volume(benchmark::State& state, int threads)
     for (auto _ : state)
     {
         WorkerThreads workers(threads);
-        World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
         world.GenerateBox({-17, -7, -17}, {17, 2, 17});
         benchmark::DoNotOptimize(world.ChunkCount());
         state.counters["chunks"] = static_cast<double>(world.ChunkCount());

@@ -5,6 +5,9 @@
 
 using namespace Voxel;
 
+namespace World
+{
+
 namespace
 {
 // Fills slots from the running total of probabilities; the rest takes the main voxel.
@@ -64,7 +67,7 @@ VoxelType BiomeMoreVoxels::GetVoxelTop(const SeededRandom& random, const glm::iv
 
 VoxelType BiomeMoreVoxels::GetVoxelDirt(const SeededRandom& random, const glm::ivec3& p) const
 {
-    const int i = std::clamp(p.y + 500, 0, 999);
-    const int slot = std::min(99, static_cast<int>(random.Value(p.x, p.y + 500, p.z) * 100.0));
-    return allDirtVoxels[static_cast<std::size_t>(i)][static_cast<std::size_t>(slot)];
+    return DirtAt(p.y, random.Value(p.x, p.y + 500, p.z));
 }
+
+} // namespace World

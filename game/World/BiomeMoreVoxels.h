@@ -10,6 +10,9 @@
 #include <array>
 #include <vector>
 
+namespace World
+{
+
 class BiomeMoreVoxels
 {
 public:
@@ -22,6 +25,13 @@ public:
 
     Voxel::VoxelType GetVoxelTop(const Voxel::SeededRandom& random, const glm::ivec3& position) const;
     Voxel::VoxelType GetVoxelDirt(const Voxel::SeededRandom& random, const glm::ivec3& position) const;
+    // The underground voxel at an altitude for a seeded value r in [0, 1).
+    Voxel::VoxelType DirtAt(int altitude, double r) const
+    {
+        const int i = altitude + 500 < 0 ? 0 : (altitude + 500 > 999 ? 999 : altitude + 500);
+        const int slot = r * 100.0 >= 99.0 ? 99 : static_cast<int>(r * 100.0);
+        return allDirtVoxels[static_cast<std::size_t>(i)][static_cast<std::size_t>(slot)];
+    }
 
     static void DistributeSurfaceVoxels(Voxel::VoxelType main, const std::vector<Voxel::BiomeSurfaceVoxel>& additional,
                                         Table& table);
@@ -32,3 +42,5 @@ public:
     Table allTopVoxels{};
     std::vector<Table> allDirtVoxels;
 };
+
+} // namespace World

@@ -5,6 +5,9 @@
 
 using namespace Voxel;
 
+namespace World
+{
+
 namespace
 {
 // First entry whose running sum of probabilities exceeds v; the first entry when none does.
@@ -19,13 +22,25 @@ template <class Entries> std::size_t PickCumulative(const Entries& entries, doub
     return 0;
 }
 
-void SetPainted(ChunkBuild& build, int index, VoxelType type)
+const std::vector<std::string>& LandKinds()
 {
-    const auto& d = build.content->voxels.Get(type);
-    VoxelCell& c = build.Cells()[index];
+    static const std::vector<std::string> kinds{"Pig", "Chicken"};
+    return kinds;
+}
+
+const std::vector<float>& LandChances()
+{
+    static const std::vector<float> chances{0.2f, 0.4f};
+    return chances;
+}
+
+// A painted underground cell: full opacity, the type's content byte, no flags.
+inline void SetPainted(VoxelCell* cells, int index, VoxelType type, std::uint8_t content)
+{
+    VoxelCell& c = cells[index];
     c.type = type;
     c.opacity = FullOpacity;
-    c.content = d.content;
+    c.content = content;
     c.flags = 0;
 }
 } // namespace
@@ -33,6 +48,8 @@ void SetPainted(ChunkBuild& build, int index, VoxelType type)
 void TerrainGeneratorMoreVoxels::Init(const WorldContent& content)
 {
     _tables.assign(content.biomes.size(), BiomeMoreVoxels{});
+    _contentOf.resize(content.voxels.Count());
+    for (std::size_t t = 0; t < _contentOf.size(); ++t) _contentOf[t] = content.voxels.Get(static_cast<VoxelType>(t)).content;
     for (const auto& biome : content.biomes) _tables[static_cast<std::size_t>(biome.index)].InitMoreVoxels(biome, &content);
     TerrainGenerator::Init(content);
 }
@@ -151,7 +168,7 @@ bool TerrainGeneratorMoreVoxels::PaintChunk(ChunkBuild& build) const
                                     build.RequestVegetationAbove({wx, wy + 1, wz}, entry.voxelDefinition);
                             }
                         }
-                        if (full) SummonMobs(build, {"Pig", "Chicken"}, glm::vec3(p), {0.2f, 0.4f});
+                        if (full) SummonMobs(build, LandKinds(), glm::vec3(p), LandChances());
                     }
                 }
                 y -= 1;
@@ -174,15 +191,19 @@ bool TerrainGeneratorMoreVoxels::PaintChunk(ChunkBuild& build) const
         // 4.6
         build.biomeGeneration[static_cast<std::size_t>(biomeIndex)] = build.generation;
         // 4.7 Underground.
-        for (; y > bedrockRow; --y)
+        // GetVoxelDirt down the column, its seeded values stepped along y.
+        VoxelCell* cells = build.Cells();
+        std::uint64_t h = build.random.Linear(wx, b + y + 500, wz, 0);
+        for (; y > bedrockRow; --y, h -= SeededRandom::YStep)
         {
             const int index = c + y * ONE_Y_ROW;
-            if (build.chunk.TypeAt(index) != AirVoxel) continue;
-            const VoxelType dirt = tables.GetVoxelDirt(build.random, {wx, b + y, wz});
-            if (dirt != AirVoxel) SetPainted(build, index, dirt);
+            if (cells[index].type != AirVoxel) continue;
+            const VoxelType dirt = tables.DirtAt(b + y, SeededRandom::FromLinear(h));
+            if (dirt != AirVoxel) SetPainted(cells, index, dirt, _contentOf[dirt]);
         }
         // 4.8
-        if (bedrockRow >= 0) SetPainted(build, c + bedrockRow * ONE_Y_ROW, world.bedrockVoxel);
+        if (bedrockRow >= 0)
+            SetPainted(cells, c + bedrockRow * ONE_Y_ROW, world.bedrockVoxel, _contentOf[world.bedrockVoxel]);
         painted = true;
     }
 
@@ -254,3 +275,5 @@ void TerrainGeneratorMoreVoxels::SpawnOre(ChunkBuild& build, const BiomeOre& ore
         if (++visited >= veinSize) break;
     }
 }
+
+} // namespace World

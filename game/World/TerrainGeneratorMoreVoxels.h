@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+namespace World
+{
+
 class TerrainGeneratorMoreVoxels : public Voxel::TerrainGenerator
 {
 public:
@@ -29,4 +32,7 @@ public:
 
 private:
     std::vector<BiomeMoreVoxels> _tables; // per biome index
+    std::vector<std::uint8_t> _contentOf; // per voxel type
 };
+
+} // namespace World

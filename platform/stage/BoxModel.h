@@ -20,9 +20,10 @@ struct ModelBox
     glm::vec3 max{1.0f};
     // Atlas tile for all faces; "" draws the flat colour over a soft noise.
     std::string texture;
-    // Optional tile for the face that looks along +z (a face, a furnace's front).
+    // Optional tiles for the face that looks along +z (a face, a furnace's front) and the top.
     std::string frontTexture;
     Color color = Color::White();
+    std::string topTexture;
 };
 
 struct ModelPart
@@ -44,10 +45,11 @@ struct BoxModel
         parts.push_back({std::move(partName), parent, pivot, glm::vec3(0.0f)});
         return static_cast<int>(parts.size()) - 1;
     }
+    // A texture name starting with "sprite:" is an interface sprite (a held item's icon).
     void AddBox(int part, glm::vec3 min, glm::vec3 max, Color color, std::string texture = "",
-                std::string front = "")
+                std::string front = "", std::string top = "")
     {
-        boxes.push_back({part, min, max, std::move(texture), std::move(front), color});
+        boxes.push_back({part, min, max, std::move(texture), std::move(front), color, std::move(top)});
     }
     int FindPart(const std::string& partName) const
     {

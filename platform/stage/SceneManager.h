@@ -66,7 +66,6 @@ public:
     void Tick();
     void RemoveDestroyed();
     void UnloadAll();
-    template <class F> void ForEachObject(F&& f) const;
 
 private:
     struct Entry

@@ -7,7 +7,8 @@ VoxelCell* Chunk::Cells()
 {
     if (!_cells)
     {
-        _cells = std::make_unique<ChunkCells>();
+        // Default-initialised: every cell is written just below.
+        _cells.reset(new ChunkCells);
         VoxelCell air;
         air.light = _uniformLight;
         _cells->cells.fill(air);

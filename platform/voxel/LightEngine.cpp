@@ -31,8 +31,86 @@ void LightEngine::RefreshEmission()
 
 void LightEngine::LightChunkAlone(Chunk& chunk)
 {
-    const ChunkCoord c = chunk.Coord();
-    Relight(c, c, [&](const ChunkCoord& at) -> Chunk* { return at == c ? &chunk : nullptr; });
+    // The box code for one chunk without neighbours, on the chunk's own 16^3 index space:
+    // no shell to fill, no copies in and out of a padded volume. Generation runs this once
+    // for every chunk, so it is worth its own loop.
+    if (!chunk.HasCells())
+    {
+        const ChunkCoord c = chunk.Coord();
+        Relight(c, c, [&](const ChunkCoord& at) -> Chunk* { return at == c ? &chunk : nullptr; });
+        return;
+    }
+    RefreshEmission();
+    VoxelCell* cells = chunk.Cells();
+    std::uint8_t op[ChunkVoxels], sun[ChunkVoxels], pt[ChunkVoxels];
+    std::uint8_t bright = 0;
+    for (int i = 0; i < ChunkVoxels; ++i)
+    {
+        const VoxelCell cell = cells[i];
+        op[i] = std::min<std::uint8_t>(cell.opacity, FullOpacity);
+        const std::uint8_t e = cell.type < _emission.size() ? _emission[cell.type] : 0;
+        pt[i] = e;
+        bright |= e;
+        sun[i] = 0;
+    }
+    for (int column = 0; column < 256; ++column)
+    {
+        int s = chunk.IsSkyColumn(column) ? MaxLight : 0;
+        for (int y = 15; y >= 0 && s > 0; --y)
+        {
+            const int i = column + y * ONE_Y_ROW;
+            s = (s == MaxLight && op[i] == 0) ? MaxLight : std::max(0, s - 1 - op[i]);
+            sun[i] = static_cast<std::uint8_t>(s);
+        }
+    }
+    auto spread = [&](std::uint8_t* level, bool isSun) {
+        _queue.clear();
+        auto neighbour = [](int i, int d) -> int {
+            switch (d)
+            {
+            case 0: return (i & 15) == 15 ? -1 : i + 1;
+            case 1: return (i & 15) == 0 ? -1 : i - 1;
+            case 2: return ((i >> 4) & 15) == 15 ? -1 : i + ONE_Z_ROW;
+            case 3: return ((i >> 4) & 15) == 0 ? -1 : i - ONE_Z_ROW;
+            case 4: return i >= ChunkVoxels - ONE_Y_ROW ? -1 : i + ONE_Y_ROW;
+            default: return i < ONE_Y_ROW ? -1 : i - ONE_Y_ROW;
+            }
+        };
+        // Receivers pull in brighter neighbours as sources (as in the box code).
+        for (int i = 0; i < ChunkVoxels; ++i)
+        {
+            const int o = op[i];
+            if (o >= FullOpacity - 1 || level[i] >= MaxLight - 1 - o) continue;
+            for (int d = 0; d < 6; ++d)
+            {
+                const int n = neighbour(i, d);
+                if (n < 0) continue;
+                const int ln = level[n];
+                const int cand = (isSun && d == 4 && ln == MaxLight && o == 0) ? MaxLight : ln - 1 - o;
+                if (cand > level[i]) _queue.push_back(static_cast<std::uint32_t>(n));
+            }
+        }
+        for (std::size_t head = 0; head < _queue.size(); ++head)
+        {
+            const int i = static_cast<int>(_queue[head]);
+            const int l = level[i];
+            if (l <= 1) continue;
+            for (int d = 0; d < 6; ++d)
+            {
+                const int n = neighbour(i, d);
+                if (n < 0) continue;
+                const int cand = (isSun && d == 5 && l == MaxLight && op[n] == 0) ? MaxLight : l - 1 - op[n];
+                if (cand > level[n])
+                {
+                    level[n] = static_cast<std::uint8_t>(cand);
+                    _queue.push_back(static_cast<std::uint32_t>(n));
+                }
+            }
+        }
+    };
+    spread(sun, true);
+    if (bright > 1) spread(pt, false);
+    for (int i = 0; i < ChunkVoxels; ++i) cells[i].light = static_cast<std::uint8_t>((sun[i] << 4) | pt[i]);
 }
 
 void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const FindChunk& find)

@@ -8,6 +8,13 @@ namespace Voxel
 namespace
 {
 
+// floor without the library call (the build targets plain x86-64, where floorf is not inlined).
+inline int FastFloor(float v)
+{
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
+}
+
 inline float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
 
@@ -47,10 +54,10 @@ Noise::Noise(std::uint64_t seed)
 
 float Noise::Sample2D(float x, float y) const
 {
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int xi = static_cast<int>(fx) & 255, yi = static_cast<int>(fy) & 255;
-    x -= fx;
-    y -= fy;
+    const int ix = FastFloor(x), iy = FastFloor(y);
+    const int xi = ix & 255, yi = iy & 255;
+    x -= static_cast<float>(ix);
+    y -= static_cast<float>(iy);
     const float u = Fade(x), v = Fade(y);
     const auto& P = _perm;
     const std::uint8_t a = P[static_cast<std::size_t>(xi)], b = P[static_cast<std::size_t>(xi + 1)];
@@ -63,11 +70,11 @@ float Noise::Sample2D(float x, float y) const
 
 float Noise::Sample3D(float x, float y, float z) const
 {
-    const float fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
-    const int X = static_cast<int>(fx) & 255, Y = static_cast<int>(fy) & 255, Z = static_cast<int>(fz) & 255;
-    x -= fx;
-    y -= fy;
-    z -= fz;
+    const int ix = FastFloor(x), iy = FastFloor(y), iz = FastFloor(z);
+    const int X = ix & 255, Y = iy & 255, Z = iz & 255;
+    x -= static_cast<float>(ix);
+    y -= static_cast<float>(iy);
+    z -= static_cast<float>(iz);
     const float u = Fade(x), v = Fade(y), w = Fade(z);
     const auto& P = _perm;
     auto at = [&](int i) { return P[static_cast<std::size_t>(i)]; };
@@ -78,6 +85,25 @@ float Noise::Sample3D(float x, float y, float z) const
                 Lerp(Lerp(Grad3(at(AA + 1), x, y, z - 1), Grad3(at(BA + 1), x - 1, y, z - 1), u),
                      Lerp(Grad3(at(AB + 1), x, y - 1, z - 1), Grad3(at(BB + 1), x - 1, y - 1, z - 1), u), v),
                 w);
+}
+
+float Noise::Octaves2D(float x, float y, int from, int to) const
+{
+    float sum = 0.0f;
+    for (int i = from; i < to; ++i)
+    {
+        const float f = static_cast<float>(1 << i);
+        const float amplitude = 1.0f / f;
+        sum += amplitude * Sample2D(x * f + static_cast<float>(i) * 17.31f, y * f - static_cast<float>(i) * 9.73f);
+    }
+    return sum;
+}
+
+float Noise::FractalNorm(int octaves)
+{
+    float norm = 0.0f, amplitude = 1.0f;
+    for (int i = 0; i < octaves; ++i, amplitude *= 0.5f) norm += amplitude;
+    return norm;
 }
 
 float Noise::Fractal2D(float x, float y, int octaves) const

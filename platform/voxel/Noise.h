@@ -21,6 +21,10 @@ public:
     float Sample3D(float x, float y, float z) const;
     // Sum of octaves (each twice the frequency and half the amplitude), normalised to about -1..1.
     float Fractal2D(float x, float y, int octaves) const;
+    // Octaves [from, to) of the same sum, not normalised; FractalNorm(octaves) normalises
+    // the whole. Lets a caller sample the slow octaves on a coarse lattice.
+    float Octaves2D(float x, float y, int from, int to) const;
+    static float FractalNorm(int octaves);
 
 private:
     std::array<std::uint8_t, 512> _perm{};

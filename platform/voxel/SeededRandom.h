@@ -35,17 +35,24 @@ public:
     // Restarts the stream from a position (each chunk draws its own stream).
     void Restart(const glm::ivec3& p) { _state = Hash(p.x, p.y, p.z, 4); }
 
-    std::uint64_t Hash(int x, int y, int z, std::uint64_t channel) const
+    std::uint64_t Hash(int x, int y, int z, std::uint64_t channel) const { return Avalanche(Linear(x, y, z, channel)); }
+
+    // The hash in two steps, for walking a column: Linear(x, y - 1, z) == Linear(x, y, z) - YStep,
+    // and Value(x, y, z) == FromLinear(Linear(x, y, z, 0)).
+    static constexpr std::uint64_t YStep = 0x165667B19E3779F9ull;
+    std::uint64_t Linear(int x, int y, int z, std::uint64_t channel) const
     {
         // A linear mix of the axes with distinct odd constants, then a full avalanche.
         std::uint64_t h = _seed * 0x9E3779B97F4A7C15ull + channel * 0xD6E8FEB86659FD93ull;
         h += static_cast<std::uint64_t>(static_cast<std::int64_t>(x)) * 0xC2B2AE3D27D4EB4Full;
-        h += static_cast<std::uint64_t>(static_cast<std::int64_t>(y)) * 0x165667B19E3779F9ull;
+        h += static_cast<std::uint64_t>(static_cast<std::int64_t>(y)) * YStep;
         h += static_cast<std::uint64_t>(static_cast<std::int64_t>(z)) * 0x27D4EB2F165667C5ull;
-        return Mix(h ^ (h >> 29));
+        return h;
     }
+    static double FromLinear(std::uint64_t linear) { return ToUnit(Avalanche(linear)); }
 
 private:
+    static std::uint64_t Avalanche(std::uint64_t h) { return Mix(h ^ (h >> 29)); }
     static std::uint64_t Mix(std::uint64_t z)
     {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;

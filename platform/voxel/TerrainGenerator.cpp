@@ -25,6 +25,7 @@ TerrainGenerator::Slow TerrainGenerator::SlowAt(int lx, int lz) const
     s.temperature = 0.5f + 0.75f * _temperature.Fractal2D(x / w.temperatureScale, z / w.temperatureScale, 2);
     const float m = _mountains.Sample2D(x / (w.heightScale * 5.0f), z / (w.heightScale * 5.0f));
     s.mask = std::clamp((m - 0.05f) * 3.0f, 0.0f, 1.0f);
+    s.hills = _height.Octaves2D(x / w.heightScale, z / w.heightScale, 0, std::min(2, w.heightOctaves));
     return s;
 }
 
@@ -32,7 +33,8 @@ ColumnInfo TerrainGenerator::Finish(int wx, int wz, const Slow& slow) const
 {
     const auto& w = _content->world;
     const float x = static_cast<float>(wx), z = static_cast<float>(wz);
-    const float h = _height.Fractal2D(x / w.heightScale, z / w.heightScale, w.heightOctaves);
+    const float h = (slow.hills + _height.Octaves2D(x / w.heightScale, z / w.heightScale, 2, w.heightOctaves)) /
+                    Noise::FractalNorm(w.heightOctaves);
     // Mountain ranges: a slow mask that lifts and roughens the hills where it is high.
     const float mask = slow.mask;
     const float ground = w.baseHeight + w.heightAmplitude * (h + mask * mask * (1.2f + 1.6f * h));
@@ -67,12 +69,14 @@ ColumnInfo TerrainGenerator::Column(int wx, int wz) const
         const float top = a.*f + (b.*f - a.*f) * fx, bottom = c.*f + (d.*f - c.*f) * fx;
         return top + (bottom - top) * fz;
     };
-    return Finish(wx, wz, Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask)});
+    return Finish(wx, wz, Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask), mix(&Slow::hills)});
 }
 
-void TerrainGenerator::FillColumns(ChunkBuild& build) const
+void TerrainGenerator::FillColumns(ChunkBuild& build) const { FillColumns(build.Coord(), build.heightChunkData); }
+
+void TerrainGenerator::FillColumns(const ChunkCoord& chunk, std::array<ColumnInfo, 256>& columns) const
 {
-    const glm::ivec3 o = ChunkOrigin(build.Coord());
+    const glm::ivec3 o = ChunkOrigin(chunk);
     constexpr int N = 16 / LatticeStep + 1;
     const int lx0 = FloorDivStep(o.x), lz0 = FloorDivStep(o.z);
     Slow lattice[N][N];
@@ -89,8 +93,9 @@ void TerrainGenerator::FillColumns(ChunkBuild& build) const
                 const float top = a.*f + (b.*f - a.*f) * fx, bottom = c.*f + (d.*f - c.*f) * fx;
                 return top + (bottom - top) * fz;
             };
-            build.heightChunkData[static_cast<std::size_t>(x + z * 16)] =
-                Finish(o.x + x, o.z + z, Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask)});
+            columns[static_cast<std::size_t>(x + z * 16)] =
+                Finish(o.x + x, o.z + z,
+                       Slow{mix(&Slow::moisture), mix(&Slow::temperature), mix(&Slow::mask), mix(&Slow::hills)});
         }
 }
 

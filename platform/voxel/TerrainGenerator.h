@@ -24,11 +24,14 @@ public:
 
     // The column at world (wx, wz): ground level, moisture, temperature and biome.
     ColumnInfo Column(int wx, int wz) const;
-    // The slow fields (moisture, temperature, mountain mask) are sampled every 4 cells and
+    // The slow fields (moisture, temperature, mountain mask, the two slowest octaves of the
+    // height) are sampled every 4 cells and
     // interpolated between: they change over hundreds of cells, and this saves most samples.
     static constexpr int LatticeStep = 4;
     // Fills the build's column table for the chunk's 256 columns.
     void FillColumns(ChunkBuild& build) const;
+    // The same for the columns of any chunk (x + z * 16).
+    void FillColumns(const ChunkCoord& chunk, std::array<ColumnInfo, 256>& columns) const;
     // Paints one chunk from its column table; true when at least one column was painted.
     virtual bool PaintChunk(ChunkBuild& build) const;
 
@@ -37,7 +40,7 @@ public:
 private:
     struct Slow
     {
-        float moisture, temperature, mask;
+        float moisture, temperature, mask, hills; // hills: the two slowest height octaves
     };
     Slow SlowAt(int lx, int lz) const; // at lattice point (lx, lz) * LatticeStep
     ColumnInfo Finish(int wx, int wz, const Slow& slow) const;

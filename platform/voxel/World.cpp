@@ -37,7 +37,11 @@ World::~World()
     _runner->WaitDue(std::numeric_limits<double>::infinity());
 }
 
-void World::SetVisibleDistance(int chunks) { _visibleDistance = std::clamp(chunks, 1, 32); }
+void World::SetVisibleDistance(int chunks)
+{
+    _visibleDistance = std::clamp(chunks, 1, 32);
+    _needScan = true;
+}
 
 std::size_t World::EmptyChunkCount() const
 {
@@ -76,6 +80,7 @@ void World::Start(const glm::vec3& position)
     _initialised = false;
     _startChunk = ChunkOfCell(WorldCell(position));
     _centre = _startChunk;
+    _needScan = true;
 }
 
 void World::Schedule(const ChunkCoord& coord, double due)
@@ -98,16 +103,15 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     std::vector<ChunkResult> ready;
     {
         std::lock_guard lock(_finishedMutex);
-        for (auto it = _finished.begin(); it != _finished.end();)
+        std::vector<Finished> later;
+        for (auto& f : _finished)
         {
-            if (it->due <= clockSeconds)
-            {
-                ready.push_back(std::move(it->result));
-                it = _finished.erase(it);
-            }
+            if (f.due <= clockSeconds)
+                ready.push_back(std::move(f.result));
             else
-                ++it;
+                later.push_back(std::move(f));
         }
+        _finished = std::move(later);
     }
     std::sort(ready.begin(), ready.end(), [](const ChunkResult& a, const ChunkResult& b) { return ChunkLess(a.coord, b.coord); });
     for (auto& r : ready)
@@ -120,11 +124,15 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     if (!_started) return;
     _centre = ChunkOfCell(WorldCell(player));
 
-    // 2. Ask for what is missing, nearest first.
+    // 2. Ask for what is missing, nearest first. Only a move or a drop can make more missing:
+    // everything asked for before is on its way.
     const int r = _visibleDistance;
     const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
     std::vector<ChunkCoord> missing;
-    for (int dz = -r; dz <= r; ++dz)
+    const bool rescan = _needScan || _centre != _lastScanCentre;
+    _needScan = false;
+    _lastScanCentre = _centre;
+    for (int dz = -r; dz <= r && rescan; ++dz)
         for (int dx = -r; dx <= r; ++dx)
             for (int y = lo; y <= hi; ++y)
             {
@@ -155,6 +163,7 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     {
         const ChunkCoord c = _chunks.at(key).Coord();
         _chunks.erase(key);
+        _needScan = true;
         // What refers to the chunk by coordinates goes with it.
         for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
             it = ChunkOfCell(it->second.root) == c ? _treeIndexByRoot.erase(it) : std::next(it);
@@ -209,6 +218,8 @@ void World::SwapIn(ChunkResult result)
     if (_chunks.count(key)) return; // made meanwhile (an edit generated it at once)
     Chunk& chunk = _chunks.emplace(key, std::move(result.chunk)).first->second;
     const ChunkCoord coord = result.coord;
+    _highestLayer = std::max(_highestLayer, coord.y);
+    _lowestLayer = std::min(_lowestLayer, coord.y);
 
     for (const auto& tree : result.trees)
     {
@@ -258,11 +269,8 @@ const VoxelDefinition* World::GetVoxelDefinition(const glm::vec3& point) const
 float World::GetTerrainHeight(float x, float z, bool includeWater) const
 {
     const int wx = static_cast<int>(std::floor(x)), wz = static_cast<int>(std::floor(z));
-    const int lo = FloorDiv16(_content.world.minHeight) - 1;
-    int top = std::numeric_limits<int>::min();
-    for (const auto& [key, chunk] : _chunks)
-        if (chunk.Coord().x == FloorDiv16(wx) && chunk.Coord().z == FloorDiv16(wz)) top = std::max(top, chunk.Coord().y);
-    for (int cy = top; cy >= lo && top != std::numeric_limits<int>::min(); --cy)
+    const int lo = std::min(FloorDiv16(_content.world.minHeight) - 1, _lowestLayer);
+    for (int cy = _highestLayer; cy >= lo; --cy)
     {
         const Chunk* chunk = FindChunk({FloorDiv16(wx), cy, FloorDiv16(wz)});
         if (!chunk || !chunk->HasCells()) continue;
@@ -578,14 +586,11 @@ std::vector<const Chunk*> World::ModifiedChunks() const
 void World::ComputeSky(Chunk& chunk) const
 {
     const int b = ChunkOrigin(chunk.Coord()).y;
-    const glm::ivec3 o = ChunkOrigin(chunk.Coord());
     const int water = _content.world.EffectiveWaterLevel();
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x)
-        {
-            const ColumnInfo col = _generator->Column(o.x + x, o.z + z);
-            chunk.SetSkyColumn(x + z * 16, std::max(col.groundLevel, water) < b + 16);
-        }
+    std::array<ColumnInfo, 256> columns;
+    _generator->FillColumns(chunk.Coord(), columns);
+    for (int c = 0; c < 256; ++c)
+        chunk.SetSkyColumn(c, std::max(columns[static_cast<std::size_t>(c)].groundLevel, water) < b + 16);
 }
 
 Chunk& World::InstallSavedChunk(Chunk chunk)
@@ -594,6 +599,8 @@ Chunk& World::InstallSavedChunk(Chunk chunk)
     _inFlight.erase(ChunkKey(coord));
     _chunks.erase(ChunkKey(coord));
     Chunk& placed = _chunks.emplace(ChunkKey(coord), std::move(chunk)).first->second;
+    _highestLayer = std::max(_highestLayer, coord.y);
+    _lowestLayer = std::min(_lowestLayer, coord.y);
     placed.SetModified(true);
     if (placed.HasCells()) ComputeSky(placed);
     _light.LightChunkAlone(placed);

@@ -17,6 +17,7 @@
 #include "platform/voxel/WorldContent.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -186,6 +187,10 @@ private:
     bool _initialised = false;
     ChunkCoord _startChunk{0};
     ChunkCoord _centre{0};
+    ChunkCoord _lastScanCentre{0};
+    bool _needScan = true;
+    int _highestLayer = std::numeric_limits<int>::min() / 2;
+    int _lowestLayer = std::numeric_limits<int>::max() / 2;
     double _clockSeconds = 0.0;
 
     std::vector<ChunkCoord> _dirtyLight;

@@ -91,7 +91,7 @@ bool Open(Db& db, const std::string& path, bool create)
 
 } // namespace
 
-std::string WorldSave::EncodeCells(const Chunk& chunk)
+std::string WorldSave::EncodeCells(const Chunk& chunk, const VoxelDefinitions& types)
 {
     std::string planes(PlaneBytes, '\0');
     auto* p = reinterpret_cast<std::uint8_t*>(planes.data());
@@ -100,15 +100,18 @@ std::string WorldSave::EncodeCells(const Chunk& chunk)
         const VoxelCell c = chunk.Get(i);
         p[i] = static_cast<std::uint8_t>(c.type & 0xFF);
         p[ChunkVoxels + i] = static_cast<std::uint8_t>(c.type >> 8);
-        p[2 * ChunkVoxels + i] = c.content;
-        p[3 * ChunkVoxels + i] = c.opacity;
+        const auto& d = types.Get(c.type);
+        const std::uint8_t content = c.type == AirVoxel ? 0 : d.content, opacity = c.type == AirVoxel ? 0 : d.opacity;
+        p[2 * ChunkVoxels + i] = static_cast<std::uint8_t>(c.content ^ content);
+        p[3 * ChunkVoxels + i] = static_cast<std::uint8_t>(c.opacity ^ opacity);
         p[4 * ChunkVoxels + i] = c.flags;
     }
     return Compress(planes.data(), planes.size());
 }
 
-bool WorldSave::DecodeCells(const std::string& blob, Chunk& into, std::size_t typeCount)
+bool WorldSave::DecodeCells(const std::string& blob, Chunk& into, const VoxelDefinitions& types)
 {
+    const std::size_t typeCount = types.Count();
     std::string planes(PlaneBytes, '\0');
     if (!Decompress(blob, planes.data(), planes.size())) return false;
     const auto* p = reinterpret_cast<const std::uint8_t*>(planes.data());
@@ -118,15 +121,18 @@ bool WorldSave::DecodeCells(const std::string& blob, Chunk& into, std::size_t ty
     {
         VoxelCell& c = cells[i];
         c.type = static_cast<VoxelType>(p[i] | (p[ChunkVoxels + i] << 8));
-        c.content = p[2 * ChunkVoxels + i] ? 1 : 0;
-        c.opacity = std::min<std::uint8_t>(p[3 * ChunkVoxels + i], FullOpacity);
-        c.flags = p[4 * ChunkVoxels + i];
-        c.light = 0;
         if (c.type >= typeCount)
         {
             unknown = true;
             c = VoxelCell{};
+            continue;
         }
+        const auto& d = types.Get(c.type);
+        const std::uint8_t content = c.type == AirVoxel ? 0 : d.content, opacity = c.type == AirVoxel ? 0 : d.opacity;
+        c.content = (p[2 * ChunkVoxels + i] ^ content) ? 1 : 0;
+        c.opacity = std::min<std::uint8_t>(static_cast<std::uint8_t>(p[3 * ChunkVoxels + i] ^ opacity), FullOpacity);
+        c.flags = p[4 * ChunkVoxels + i];
+        c.light = 0;
     }
     if (unknown) Stage::Log::Warning("world save: unknown voxel types in a saved chunk read as air");
     return true;
@@ -190,7 +196,7 @@ bool WorldSave::Save(World& world, const std::string& path)
                 trees.append(reinterpret_cast<const char*>(&tree), 4);
             }
         }
-        const std::string cells = EncodeCells(copy);
+        const std::string cells = EncodeCells(copy, defs);
         const std::string treeBlob = trees.empty() ? std::string() : Compress(trees.data(), trees.size());
         sqlite3_bind_int(chunkRow.s, 1, chunk->Coord().x);
         sqlite3_bind_int(chunkRow.s, 2, chunk->Coord().y);
@@ -283,7 +289,7 @@ bool WorldSave::Load(World& world, const std::string& path)
             }
             const ChunkCoord coord{axis[0], axis[1], axis[2]};
             Chunk chunk(coord);
-            if (!DecodeCells(Blob(rows.s, 3), chunk, defs.Count()))
+            if (!DecodeCells(Blob(rows.s, 3), chunk, defs))
             {
                 Stage::Log::Warning("world save: a damaged chunk row is skipped");
                 continue;

@@ -16,10 +16,11 @@ class WorldSave
 public:
     static bool Save(World& world, const std::string& path);
     static bool Load(World& world, const std::string& path);
-    // Cells of one chunk as stored (type low and high bytes, content, opacity and flag planes),
-    // compressed; light is not kept, it is recomputed when loaded.
-    static std::string EncodeCells(const class Chunk& chunk);
-    static bool DecodeCells(const std::string& blob, class Chunk& into, std::size_t typeCount);
+    // Cells of one chunk as stored: planes of type low and high bytes, content and opacity
+    // (each as the difference from what its type says, so nearly all zero), and flags,
+    // compressed together. Light is not kept; it is recomputed when loaded.
+    static std::string EncodeCells(const class Chunk& chunk, const class VoxelDefinitions& types);
+    static bool DecodeCells(const std::string& blob, class Chunk& into, const class VoxelDefinitions& types);
 };
 
 } // namespace Voxel

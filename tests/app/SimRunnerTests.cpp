@@ -127,27 +127,35 @@ TEST_F(RunnerTest, StartingKitAndPlanksFromALogInTheSmallGrid)
     EXPECT_GE(SlotOf(r[8], "oak_planks"), 0); // delivered to the hot bar first
 }
 
-TEST_F(RunnerTest, ACraftedTableAndSticksSurviveSaveAndRestart)
+TEST_F(RunnerTest, LogsToPlanksSticksAndATableSurviveSaveAndRestart)
 {
-    auto r = Run({R"({"cmd":"new_game","seed":5})", R"({"cmd":"give","item":"oak_planks","count":6})",
-                  // sticks: two planks one above the other
-                  R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
-                  R"({"cmd":"tap","bag":"craft4","slot":2})", R"({"cmd":"tap","bag":"bag8","slot":5})",
-                  R"({"cmd":"craft","bag":"craft4"})",
-                  // crafting table: four planks
-                  R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
-                  R"({"cmd":"tap","bag":"craft4","slot":1})", R"({"cmd":"tap","bag":"craft4","slot":2})",
-                  R"({"cmd":"tap","bag":"craft4","slot":3})", R"({"cmd":"craft","bag":"craft4"})",
-                  R"({"cmd":"state"})", R"({"cmd":"save"})", R"({"cmd":"restart"})", R"({"cmd":"continue"})",
-                  R"({"cmd":"state"})"});
-    ASSERT_EQ(r.size(), 18u);
-    EXPECT_TRUE(r[6]["crafted"].get<bool>()) << r[6].dump();
-    EXPECT_TRUE(r[12]["crafted"].get<bool>()) << r[12].dump();
-    const auto& before = r[13];
+    // The kit fills hot-bar slots 0-4; the two logs go to slot 5. A batch of planks goes to the first
+    // slot that is free or holds planks: the first to slot 6, the second to slot 5 once the logs are gone.
+    const std::vector<std::string> lines{
+        R"({"cmd":"new_game","seed":5})", R"({"cmd":"give","item":"oak_log","count":2})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"craft","bag":"craft4"})",
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"craft","bag":"craft4"})", R"({"cmd":"state"})",
+        // sticks: two planks of slot 5, one above the other
+        R"({"cmd":"tap","bag":"bag8","slot":5})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"craft4","slot":2})", R"({"cmd":"tap","bag":"bag8","slot":5})",
+        R"({"cmd":"craft","bag":"craft4"})",
+        // a crafting table: the four planks of slot 6
+        R"({"cmd":"tap","bag":"bag8","slot":6})", R"({"cmd":"tap","bag":"craft4","slot":0})",
+        R"({"cmd":"tap","bag":"craft4","slot":1})", R"({"cmd":"tap","bag":"craft4","slot":2})",
+        R"({"cmd":"tap","bag":"craft4","slot":3})", R"({"cmd":"craft","bag":"craft4"})", R"({"cmd":"state"})",
+        R"({"cmd":"save"})", R"({"cmd":"restart"})", R"({"cmd":"continue"})", R"({"cmd":"state"})"};
+    auto r = Run(lines);
+    ASSERT_EQ(r.size(), lines.size());
+    for (std::size_t i : {5u, 8u, 14u, 20u}) EXPECT_TRUE(r[i]["crafted"].get<bool>()) << i << " " << r[i].dump();
+    EXPECT_FLOAT_EQ(Carried(r[9], "oak_planks"), 8);
+    const auto& before = r[21];
     EXPECT_FLOAT_EQ(Carried(before, "stick"), 4);
     EXPECT_FLOAT_EQ(Carried(before, "crafting_table"), 1);
-    EXPECT_FLOAT_EQ(Carried(before, "oak_planks"), 0);
-    const auto& after = r[17];
+    EXPECT_FLOAT_EQ(Carried(before, "oak_planks"), 2);
+    EXPECT_FLOAT_EQ(Carried(before, "oak_log"), 0);
+    const auto& after = r[25];
     EXPECT_EQ(after["bags"]["bag8"], before["bags"]["bag8"]);
     EXPECT_EQ(after["bags"]["bag16"], before["bags"]["bag16"]);
     EXPECT_TRUE(after["data"]["continueGame"].get<bool>());

@@ -12,6 +12,8 @@
 #include <tuple>
 
 using namespace Voxel;
+using World::BiomeMoreVoxels;
+using World::TerrainGeneratorMoreVoxels;
 
 namespace
 {
@@ -157,7 +159,7 @@ TEST(TerrainGeneratorMoreVoxels, VegetationOnTheTopRowGrowsIntoTheChunkAbove)
 TEST(TerrainGeneratorMoreVoxels, TreeAcrossAChunkBorderKeepsOneIndex)
 {
     WorldContent content = Flat(13, 0, R"("treeDensity":1,"trees":[{"tree":"oak","probability":1}])");
-    World world(content, std::make_unique<TerrainGeneratorMoreVoxels>());
+    Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>());
     std::map<std::tuple<int, int, int>, std::set<int>> indicesByRoot;
     std::map<int, int> voxelsByTree;
     world.AddToTreeController = [&](int tree, int, const ChunkCoord& c, int index, bool) {
@@ -216,7 +218,7 @@ TEST(TerrainGeneratorMoreVoxels, SameSeedSameWorldSummonsAndTreesOnWorkers)
     using Summon = std::tuple<std::string, float, float, float>;
     using Tree = std::tuple<int, int, int, int, int, int>;
     auto run = [&](IJobRunner* runner, std::vector<Summon>& summons, std::vector<Tree>& trees) {
-        World world(*content, std::make_unique<TerrainGeneratorMoreVoxels>(), runner);
+        Voxel::World world(*content, std::make_unique<TerrainGeneratorMoreVoxels>(), runner);
         world.SummonMob = [&](const std::string& kind, const glm::vec3& p) { summons.emplace_back(kind, p.x, p.y, p.z); };
         world.AddToTreeController = [&](int tree, int model, const ChunkCoord& c, int index, bool) {
             trees.emplace_back(tree, model, c.x, c.y, c.z, index);

@@ -17,7 +17,7 @@ public:
     AdColony(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std::function<void()> destroyer);
 
 private:
-    [[maybe_unused]] IMessageBridge* _bridge; // kept for the calls a real plug-in makes
+    [[maybe_unused]] IMessageBridge* _bridge; // kept for the calls its network will need
     std::shared_ptr<ILogger> _logger;
     std::function<void()> _destroyer;
 };

@@ -1,0 +1,82 @@
+// Keeps chunk meshes up to date. Refresh requests are merged: asking for the
+// same chunk many times in a frame (lights ask every frame) meshes it once.
+// Each frame Dispatch snapshots the requested chunks on the main thread and
+// meshes them on the worker pool; Collect hands finished meshes back on the
+// main thread in a fixed order (chunk coordinates), dropping any that a newer
+// request has overtaken. Edits are urgent: the edited chunk and every
+// neighbour whose snapshot holds the edited cell are remeshed together and
+// Collect waits for them, so an edit shows, seamless, in the same frame.
+#pragma once
+
+#include "platform/render/ChunkMesh.h"
+#include "platform/render/ChunkMesher.h"
+#include "platform/render/IChunkSource.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace Stage
+{
+class WorkerPool;
+}
+
+namespace Render
+{
+
+class ChunkMeshQueue
+{
+public:
+    ChunkMeshQueue(const VoxelLookTable& looks, Stage::WorkerPool& workers);
+    ~ChunkMeshQueue();
+    ChunkMeshQueue(const ChunkMeshQueue&) = delete;
+    ChunkMeshQueue& operator=(const ChunkMeshQueue&) = delete;
+
+    void Request(const ChunkCoord& coord, bool urgent = false);
+    // After the cell at world coordinates changed: its chunk and the touched neighbours, urgently.
+    void RequestAroundCell(int wx, int wy, int wz);
+    // The chunks whose snapshots hold a world cell (its own and up to seven neighbours).
+    static std::vector<ChunkCoord> ChunksHolding(int wx, int wy, int wz);
+
+    // Snapshots requested chunks that are ready and sends them to the workers; at most
+    // budget non-urgent ones a call (urgent ones always go; budget 0 sends only them).
+    // dueTime is the clock's now.
+    void Dispatch(const IChunkSource& source, double dueTime, int budget = 64);
+    // Finished meshes in coordinate order; waits for the urgent ones first.
+    std::vector<std::unique_ptr<ChunkMesh>> Collect();
+
+    std::size_t PendingRequests() const { return _requested.size(); }
+    std::size_t InFlight() const;
+    // Chunk centre the non-urgent work is sorted by (nearest first).
+    void SetFocus(const ChunkCoord& focus) { _focus = focus; }
+
+private:
+    struct Done
+    {
+        std::uint64_t sequence;
+        std::unique_ptr<ChunkMesh> mesh;
+    };
+
+    const VoxelLookTable& _looks;
+    Stage::WorkerPool& _workers;
+    std::map<ChunkCoord, bool> _requested; // merged requests: urgent or not
+    std::map<ChunkCoord, std::uint64_t> _latest;
+    std::uint64_t _sequence = 0;
+    ChunkCoord _focus;
+
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::map<ChunkCoord, Done> done;
+        int urgentInFlight = 0;
+        int inFlight = 0;
+    };
+    std::shared_ptr<Shared> _shared;
+};
+
+} // namespace Render

@@ -1,0 +1,46 @@
+// The world's tiles in one 512 x 512 texture: 32 x 32 tiles of 16 x 16
+// pixels, painted at start by name. Tile 0 is "noise", the soft white that
+// untextured boxes are tinted over. Names keep their tile for the run.
+#pragma once
+
+#include "platform/render/Bitmap.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Render
+{
+
+class TextureAtlas
+{
+public:
+    static constexpr int TileSize = 16;
+    static constexpr int TilesPerRow = 32;
+    static constexpr int PixelSize = TileSize * TilesPerRow;
+
+    TextureAtlas();
+
+    // The tile of a name, painted on first ask. When the atlas is full the name gets tile 0 (logged).
+    std::uint16_t Tile(const std::string& name);
+    std::optional<std::uint16_t> Find(const std::string& name) const;
+    // The 16 x 16 picture of a tile.
+    Bitmap TileBitmap(std::uint16_t tile) const;
+    Bitmap TileBitmap(const std::string& name) { return TileBitmap(Tile(name)); }
+
+    const Bitmap& Pixels() const { return _pixels; }
+    // Bumped whenever a tile is added (the renderer re-uploads).
+    std::uint64_t Version() const { return _version; }
+    // Names painted without a rule of their own.
+    const std::vector<std::string>& Unruled() const { return _unruled; }
+
+private:
+    Bitmap _pixels;
+    std::map<std::string, std::uint16_t> _tiles;
+    std::vector<std::string> _unruled;
+    std::uint64_t _version = 0;
+};
+
+} // namespace Render
