@@ -268,8 +268,10 @@ std::optional<Stage::Json> Sim::DispatchPlay(const std::string& cmd, const Stage
         const double slot = NumberField(command, "slot", 0, true);
         auto* bag = Bags().GetInventory(bagName);
         if (bag == nullptr) throw CommandError("no bag \"" + bagName + "\"");
-        const int index = static_cast<int>(slot);
-        if (slot != index || bag->WrongIndex(index)) throw CommandError("no slot " + std::to_string(slot) + " in " + bagName);
+        // Range first: a slot number beyond int would not convert.
+        const bool whole = slot >= -1 && slot <= bag->SlotCount() && slot == std::floor(slot);
+        const int index = whole ? static_cast<int>(slot) : -1;
+        if (!whole || bag->WrongIndex(index)) throw CommandError("no slot " + std::to_string(slot) + " in " + bagName);
         auto& bags = Bags();
         if (bagName == "charEquipments" && bags.HaveItemSwapping() &&
             !ManagerInventory::FitsEquipmentSlot(bags.GetItemSwapping(), index, bag->GetInventoryItem(index)))

@@ -3,6 +3,8 @@
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
+#include <cstdint>
+
 namespace Phone
 {
 namespace
@@ -29,7 +31,8 @@ void ReadInt(const Stage::Json& node, const char* name, const std::string& where
 {
     if (!node.contains(name)) return;
     const auto& v = node.at(name);
-    if (!v.is_number_integer())
+    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX ||
+        (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX))
     {
         Bad(where + "." + name, "an integer");
         return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace Voxel
@@ -19,10 +20,20 @@ std::string Str(const Stage::Json& j, const char* key, const std::string& fallba
     return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+// A number of the member's type; anything else, or a number the type cannot hold, is the fallback.
 template <class T> T Num(const Stage::Json& j, const char* key, T fallback)
 {
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<T>() : fallback;
+    if (it == j.end() || !it->is_number()) return fallback;
+    try
+    {
+        return Stage::JsonGet<T>(*it);
+    }
+    catch (const Stage::Json::out_of_range&)
+    {
+        Stage::Log::Warning(std::string("voxel: \"") + key + "\" is out of range; default kept");
+        return fallback;
+    }
 }
 
 bool Flag(const Stage::Json& j, const char* key, bool fallback = false)
@@ -70,8 +81,10 @@ void BuildTreeShape(TreeModel& model, const Stage::Json& j, VoxelType log, Voxel
     for (int y = 1; y <= trunk; ++y)
         for (int dx = 0; dx < thick; ++dx)
             for (int dz = 0; dz < thick; ++dz) model.voxels.push_back({{dx, y, dz}, log});
+    // A wide trunk with a wide crown would reach past the model's bounds; those leaves are left out.
     auto leaf = [&](int x, int y, int z) {
-        if (y > TreeModel::MaxHeight) return;
+        if (y > TreeModel::MaxHeight || std::abs(x) > TreeModel::MaxReach || std::abs(z) > TreeModel::MaxReach)
+            return;
         const glm::ivec3 p{x, y, z};
         for (const auto& v : model.voxels)
             if (v.offset == p) return;
@@ -221,9 +234,20 @@ void WorldContent::Read(const Stage::Json& vjson, const Stage::Json& tjson, cons
             for (const auto& v : Array(t, "voxels"))
             {
                 if (!v.is_array() || v.size() != 4 || !v[3].is_string()) continue;
-                const glm::ivec3 o{v[0].get<int>(), v[1].get<int>(), v[2].get<int>()};
-                if (std::abs(o.x) > TreeModel::MaxReach || std::abs(o.z) > TreeModel::MaxReach || o.y < 1 ||
-                    o.y > TreeModel::MaxHeight)
+                // An offset too large for a number reads as out of reach; other kinds fail as before.
+                const auto offset = [&](std::size_t i) {
+                    try
+                    {
+                        return Stage::JsonGet<int>(v[i]);
+                    }
+                    catch (const Stage::Json::out_of_range&)
+                    {
+                        return INT32_MIN;
+                    }
+                };
+                const glm::ivec3 o{offset(0), offset(1), offset(2)};
+                if (o.x < -TreeModel::MaxReach || o.x > TreeModel::MaxReach || o.z < -TreeModel::MaxReach ||
+                    o.z > TreeModel::MaxReach || o.y < 1 || o.y > TreeModel::MaxHeight)
                 {
                     Stage::Log::Warning("voxel: tree " + model.name + " voxel out of reach is skipped");
                     continue;

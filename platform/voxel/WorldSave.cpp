@@ -19,6 +19,7 @@ namespace
 
 constexpr int FormatVersion = 1;
 constexpr std::size_t PlaneBytes = ChunkVoxels * 5;
+constexpr sqlite3_int64 ChunkCoordLimit = 1 << 20;
 
 struct Db
 {
@@ -247,7 +248,10 @@ bool WorldSave::Load(World& world, const std::string& path)
         if (!meta) return false;
         while (sqlite3_step(meta.s) == SQLITE_ROW)
         {
-            const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(meta.s, 0));
+            // SQLite lets a text primary key be NULL; such a row names nothing.
+            const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(meta.s, 0));
+            if (keyText == nullptr) continue;
+            const std::string key = keyText;
             const char* value = reinterpret_cast<const char*>(sqlite3_column_text(meta.s, 1));
             if (key == "seed" && value && std::to_string(world.Seed()) != value)
                 Stage::Log::Warning(std::string("world save: saved seed ") + value + " differs from the world's");
@@ -268,15 +272,23 @@ bool WorldSave::Load(World& world, const std::string& path)
         const auto& defs = world.Definitions();
         while (sqlite3_step(rows.s) == SQLITE_ROW)
         {
-            const ChunkCoord coord{sqlite3_column_int(rows.s, 0), sqlite3_column_int(rows.s, 1),
-                                   sqlite3_column_int(rows.s, 2)};
-            // Chunk keys hold 21 bits per axis: anything farther out is not a chunk we wrote.
-            constexpr int Reach = 1 << 20;
-            if (std::abs(coord.x) >= Reach || std::abs(coord.y) >= Reach || std::abs(coord.z) >= Reach)
+            // A chunk's key holds 21 bits per axis; a row outside that is no chunk of a world
+            // (and its cells' coordinates would not fit an int).
+            bool placeable = true;
+            int axis[3];
+            for (int c = 0; c < 3; ++c)
             {
-                Stage::Log::Warning("world save: a chunk row out of the world's reach is skipped");
+                const sqlite3_int64 v = sqlite3_column_int64(rows.s, c);
+                placeable = placeable && sqlite3_column_type(rows.s, c) == SQLITE_INTEGER && v >= -ChunkCoordLimit &&
+                            v < ChunkCoordLimit;
+                axis[c] = placeable ? static_cast<int>(v) : 0;
+            }
+            if (!placeable)
+            {
+                Stage::Log::Warning("world save: a chunk row with unusable coordinates is skipped");
                 continue;
             }
+            const ChunkCoord coord{axis[0], axis[1], axis[2]};
             Chunk chunk(coord);
             if (!DecodeCells(Blob(rows.s, 3), chunk, defs))
             {

@@ -64,8 +64,10 @@ protected:
 TEST_F(RunnerTest, BadLinesGetAnErrorAndTheRunnerGoesOn)
 {
     auto r = Run({"not json", "[1,2]", R"({"cmd":"fly"})", R"({"cmd":"advance"})", R"({"cmd":"advance","seconds":-1})",
-                  R"({"cmd":"pause","value":"yes"})", R"({"cmd":"raise","event":"Nope"})", R"({"cmd":"state"})"});
-    ASSERT_EQ(r.size(), 8u);
+                  R"({"cmd":"pause","value":"yes"})", R"({"cmd":"raise","event":"Nope"})",
+                  R"({"cmd":"tap","bag":"bag8","slot":1e30})", R"({"cmd":"tap","bag":"bag8","slot":-3e9})",
+                  R"({"cmd":"tap","bag":"bag8","slot":0.5})", R"({"cmd":"state"})"});
+    ASSERT_EQ(r.size(), 11u);
     for (std::size_t i = 0; i + 1 < r.size(); ++i)
     {
         EXPECT_FALSE(r[i]["ok"].get<bool>()) << i;

@@ -116,6 +116,11 @@ TEST_F(BagStorageTest, DamagedBagsLoadUsableAndTheirTextIsKept)
          "{\"slot\":2,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},7]}", 2},
         {"fewer slots than its count",
          "{\"slot\":3,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1}]}", 3},
+        // A float cannot hold it: it would read as infinity and be written back as null.
+        {"a quantity beyond a float",
+         "{\"slot\":2,\"inventoryItems\":[{\"itemName\":13,\"quantity\":1e39,\"durability\":1},"
+         "{\"itemName\":13,\"quantity\":2,\"durability\":-1e300}]}",
+         2},
         {"more slots than its count",
          "{\"slot\":1,\"inventoryItems\":[{\"itemName\":13,\"quantity\":2,\"durability\":1},"
          "{\"itemName\":0,\"quantity\":0,\"durability\":0}]}",

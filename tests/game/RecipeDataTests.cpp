@@ -164,7 +164,11 @@ TEST(RecipeData, ExportBuildsTheTableAndWritesThePackagedText)
 TEST(RecipeData, TextThatIsNotARecipeListIsRefused)
 {
     for (const char* text :
-         {"", "{\"allRecipes\":[", "[]", "{\"allRecipes\":3}", "{\"allRecipes\":[{\"craftTag\":\"x\"}]}"})
+         {"", "{\"allRecipes\":[", "[]", "{\"allRecipes\":3}", "{\"allRecipes\":[{\"craftTag\":\"x\"}]}",
+          // Numbers an item number or a count cannot hold.
+          "{\"allRecipes\":[{\"result\":26,\"itemNames\":[44444444444444444444444444444231,115]}]}",
+          "{\"allRecipes\":[{\"quantity\":1e30,\"result\":26,\"itemNames\":[3]}]}",
+          "{\"allRecipes\":[{\"result\":4294967296,\"itemNames\":[3]}]}"})
     {
         Stage::LogCapture log;
         EXPECT_FALSE(AllRecipe::FromText(text, "bad")) << text;

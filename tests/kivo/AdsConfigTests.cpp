@@ -145,6 +145,10 @@ TEST(AdsConfigParse, BadTextsFailWithTheirKindOfError)
         {R"({"mediation": {"show_time_out": "long"}})", Case::Type},
         {R"({"mediation": {"retry_failed_loads": 1}})", Case::Type},
         {R"([])", Case::Type},
+        {R"({"ads": [{"format": "interstitial", "interval": 4294967326, "instance": {"network": "ad_mob"}}]})",
+         Case::Missing},
+        {R"({"networks": [{"network": "unity_ads", "app_id": "g", "time_out": -9223372036854775807}]})",
+         Case::Missing},
         {R"({"networks": [)", Case::NotJson},
         {"", Case::NotJson},
     };
@@ -152,6 +156,7 @@ TEST(AdsConfigParse, BadTextsFailWithTheirKindOfError)
     {
         switch (c.error)
         {
+        // A missing member, or an integer beyond int's range.
         case Case::Missing: EXPECT_THROW(AdsConfig::Parse(c.text), Json::out_of_range) << c.text; break;
         case Case::Type: EXPECT_THROW(AdsConfig::Parse(c.text), Json::type_error) << c.text; break;
         case Case::NotJson: EXPECT_THROW(AdsConfig::Parse(c.text), Json::parse_error) << c.text; break;

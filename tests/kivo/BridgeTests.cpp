@@ -233,6 +233,17 @@ TEST(BridgeRecords, AViewSizeWithoutAMemberReadsItAsZeroAndTextThatIsNotJsonFail
     EXPECT_THROW(BridgeRecords::ReadError(R"({"code": "2", "message": "m"})"), Stage::Json::type_error);
 }
 
+TEST(BridgeRecords, ANumberTooLargeForItsMemberIsRefused)
+{
+    using Kivo::Internal::BridgeRecords;
+    using Kivo::Internal::ViewSizeResponse;
+    for (const char* text : {R"({"width": 1e30})", R"({"width": -3e9})", R"({"width": 4294967297})"})
+        EXPECT_THROW(BridgeRecords::ReadLenient<ViewSizeResponse>(text), Stage::Json::out_of_range) << text;
+    EXPECT_THROW(BridgeRecords::ReadError(R"({"code": 1e30, "message": "m"})"), Stage::Json::out_of_range);
+    // In range, a float member still reads as before.
+    EXPECT_EQ(BridgeRecords::ReadLenient<ViewSizeResponse>(R"({"width": 2147483647.5})").width, 2147483647);
+}
+
 TEST(TaskExtensions, AForgottenFailureIsLoggedAsTwoErrorLines)
 {
     Stage::LogCapture log;

@@ -43,3 +43,17 @@ TEST(NativeProfile, ABadValueIsLoggedAndKeepsItsDefault)
     EXPECT_FALSE(Phone::NativeProfile::Parse("[1, 2]").has_value());
     EXPECT_FALSE(Phone::NativeProfile::Parse("{").has_value());
 }
+
+TEST(NativeProfile, AnIntegerBeyondIntKeepsItsDefault)
+{
+    Stage::LogCapture log;
+    const auto profile = Phone::NativeProfile::Parse(
+        R"({"device": {"view_width": 4294967297, "view_height": -2147483649},
+            "networks": {"ad_mob": {"load_error_code": 18446744073709551615}}})");
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->device.viewWidth, Phone::DeviceProfile().viewWidth);
+    EXPECT_EQ(profile->device.viewHeight, Phone::DeviceProfile().viewHeight);
+    EXPECT_EQ(profile->Network("ad_mob").loadErrorCode, Phone::NetworkBehaviour().loadErrorCode);
+    EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "native profile"), 3u);
+    EXPECT_FALSE(Phone::NativeProfile::Parse("{").has_value());
+}

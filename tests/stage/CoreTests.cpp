@@ -107,3 +107,14 @@ TEST(Json, RecordsKeepDeclaredMemberOrder)
     EXPECT_FALSE(ParseJson("{broken", "test input"));
     EXPECT_TRUE(log.Contains("test input"));
 }
+
+TEST(Json, AWholeNumberMemberRefusesANumberItCannotHold)
+{
+    for (const char* text : {R"({"zeta":1e30})", R"({"zeta":-2147483649})", R"({"zeta":18446744073709551615})",
+                             R"({"zeta":2147483648.0})"})
+        EXPECT_THROW(Json::parse(text).get<Record>(), Json::out_of_range) << text;
+    // Inside the range a float still truncates, as nlohmann reads it.
+    EXPECT_EQ(Json::parse(R"({"zeta":-2147483648.9})").get<Record>().zeta, INT32_MIN);
+    EXPECT_EQ(JsonGet<std::vector<std::uint8_t>>(Json::parse("[0, 255]")), (std::vector<std::uint8_t>{0, 255}));
+    EXPECT_THROW(JsonGet<std::vector<std::uint8_t>>(Json::parse("[0, 256]")), Json::out_of_range);
+}

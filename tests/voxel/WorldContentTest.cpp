@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Voxel;
@@ -51,6 +52,41 @@ TEST(WorldContent, UnknownNamesAreLoggedAndReadAsNone)
     EXPECT_EQ(content.biomes[0].voxelTop, AirVoxel);
     EXPECT_EQ(content.biomes[0].voxelDirt, content.voxels.TypeOf("stone"));
     EXPECT_TRUE(log.Contains("marble"));
+}
+
+TEST(WorldContent, ANumberItsMemberCannotHoldKeepsTheDefaultOrSkipsTheTreeVoxel)
+{
+    Stage::LogCapture log;
+    WorldContent content;
+    ASSERT_TRUE(content.LoadFromText(
+        R"({"voxels":[{"name":"stone","resistancePoints":1e30,"opacity":-1e300}]})",
+        R"({"trees":[{"name":"t","voxels":[[1e30,1,0,"stone"],[0,1,0,"stone"]]}]})", "{}",
+        R"({"waterLevel":9e18,"visibleDistance":-1e20,"seed":-5})"));
+    const auto& stone = content.voxels.Get(content.voxels.TypeOf("stone"));
+    EXPECT_EQ(stone.resistancePoints, 1);
+    EXPECT_EQ(stone.opacity, 15);
+    ASSERT_EQ(content.trees.size(), 1u);
+    ASSERT_EQ(content.trees[0].voxels.size(), 1u);
+    EXPECT_EQ(content.trees[0].voxels[0].offset, glm::ivec3(0, 1, 0));
+    const WorldDefinition defaults;
+    EXPECT_EQ(content.world.waterLevel, defaults.waterLevel);
+    EXPECT_EQ(content.world.visibleDistance, defaults.visibleDistance);
+    EXPECT_EQ(content.world.seed, defaults.seed);
+    EXPECT_TRUE(log.Contains("out of range"));
+}
+
+TEST(WorldContent, AShapedTreeStaysWithinItsReach)
+{
+    WorldContent content;
+    ASSERT_TRUE(content.LoadFromText(R"({"voxels":[{"name":"log"},{"name":"leaf"}]})",
+                                     R"({"trees":[{"name":"t","log":"log","leaves":"leaf","crown":"round",
+                                        "trunkWidth":2,"crownRadius":5}]})",
+                                     "{}", "{}"));
+    ASSERT_EQ(content.trees.size(), 1u);
+    int widest = 0;
+    for (const auto& v : content.trees[0].voxels)
+        widest = std::max({widest, std::abs(v.offset.x), std::abs(v.offset.z)});
+    EXPECT_EQ(widest, TreeModel::MaxReach);
 }
 
 TEST(WorldContent, MalformedTextIsRefused)

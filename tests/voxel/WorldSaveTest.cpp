@@ -175,8 +175,36 @@ TEST(WorldSave, DamagedInputIsRefusedOrSkipped)
     EXPECT_TRUE(b->LoadGame(path));
     EXPECT_EQ(b->ChunkCount(), 0u);
     EXPECT_TRUE(log.Contains("damaged chunk row"));
-    EXPECT_TRUE(log.Contains("out of the world's reach"));
+    EXPECT_TRUE(log.Contains("a chunk row with unusable coordinates is skipped"));
     EXPECT_TRUE(log.Contains("no usable map"));
+}
+
+TEST(WorldSave, RowsNoWorldCouldHaveWrittenAreSkipped)
+{
+    Stage::LogCapture log;
+    const std::string path = TempPath("odd_rows.db");
+    {
+        auto a = StartedWorld();
+        a->SetVoxel({3, 5, 3}, Type(*a, "stone"));
+        ASSERT_TRUE(a->SaveGame(path));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // A text primary key may be NULL in SQLite; coordinates beyond a chunk key's range, or not
+    // whole numbers, place no chunk. Each odd row copies the real chunk's cells.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO meta(key, value) VALUES(NULL, 'x');"
+                           "INSERT INTO chunks(x, y, z, cells) SELECT 2147483647, 0, 0, cells FROM chunks LIMIT 1;"
+                           "INSERT INTO chunks(x, y, z, cells) SELECT 0, -1048577, 0, cells FROM chunks LIMIT 1;"
+                           "INSERT INTO chunks(x, y, z, cells) SELECT 0, 0, 'a', cells FROM chunks LIMIT 1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto b = FlatWorldInstance(1);
+    EXPECT_TRUE(b->LoadGame(path));
+    EXPECT_EQ(b->ChunkCount(), 1u);
+    EXPECT_EQ(b->GetVoxelAtCell({3, 5, 3}).type, Type(*b, "stone"));
+    EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "unusable coordinates"), 3u);
 }
 
 // --- a save killed in the middle -------------------------------------------------------------

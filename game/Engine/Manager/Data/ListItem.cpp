@@ -1,6 +1,8 @@
 #include "game/Engine/Manager/Data/ListItem.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Engine::Manager
 {
@@ -27,9 +29,14 @@ bool ReadSlot(const Stage::Json& j, World::InventoryItem& out)
     if (!name->is_number_integer() || !quantity->is_number() || !durability->is_number()) return false;
     const auto n = name->get<long long>();
     if (n < INT32_MIN || n > INT32_MAX) return false;
+    // A number no float holds would read as infinity, which the stored form cannot write back.
+    const double q = quantity->get<double>();
+    const double d = durability->get<double>();
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (!(std::fabs(q) <= largest) || !(std::fabs(d) <= largest)) return false;
     out.itemName = static_cast<World::ItemName>(n);
-    out.quantity = quantity->get<float>();
-    out.durability = durability->get<float>();
+    out.quantity = static_cast<float>(q);
+    out.durability = static_cast<float>(d);
     return j.size() == 3;
 }
 } // namespace

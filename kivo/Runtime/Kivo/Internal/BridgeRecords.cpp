@@ -24,7 +24,7 @@ ErrorResponse BridgeRecords::ReadError(const std::string& text)
 {
     const auto node = Stage::Json::parse(text);
     ErrorResponse response;
-    response.code = node.at("code").get<int>();
+    response.code = Stage::JsonGet<int>(node.at("code"));
     response.message = node.at("message").get<std::string>();
     return response;
 }

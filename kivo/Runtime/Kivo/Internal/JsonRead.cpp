@@ -26,7 +26,7 @@ std::string JsonRead::String(const Stage::Json& value, const char* name)
 int JsonRead::Integer(const Stage::Json& value, const char* name)
 {
     if (!value.is_number_integer()) Wrong(value, name, "an integer");
-    return value.get<int>();
+    return Stage::JsonGet<int>(value);
 }
 
 double JsonRead::Number(const Stage::Json& value, const char* name)

@@ -1,6 +1,6 @@
 // Strict readers for the ads configuration: a missing required member throws
 // nlohmann's out_of_range (missing key), a member of the wrong JSON kind its
-// type_error. (nlohmann alone would turn true into 1 or 2.5 into 2.)
+// type_error, an integer beyond int's range out_of_range. (nlohmann alone would turn true into 1 or 2.5 into 2.)
 #pragma once
 
 #include "platform/stage/Json.h"
