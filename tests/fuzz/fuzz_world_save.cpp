@@ -95,7 +95,8 @@ void BindCells(FuzzedDataProvider& in, sqlite3_stmt* s, int column)
         c.opacity = in.ConsumeIntegral<std::uint8_t>();
         c.flags = in.ConsumeIntegral<std::uint8_t>();
     }
-    const std::string blob = Voxel::WorldSave::EncodeCells(chunk);
+    static const auto types = MakeWorld();
+    const std::string blob = Voxel::WorldSave::EncodeCells(chunk, types->Definitions());
     sqlite3_bind_blob(s, column, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
 }
 
