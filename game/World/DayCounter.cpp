@@ -6,18 +6,6 @@
 namespace World
 {
 
-bool DayCounter::PassesDayStart(float clock, float advance)
-{
-    return clock <= DayStartHour && clock + advance > DayStartHour;
-}
-
-bool DayCounter::BeforeAdvance(float clock, float advance)
-{
-    if (!PassesDayStart(clock, advance)) return false;
-    CountDay();
-    return true;
-}
-
 void DayCounter::CountDay()
 {
     using Engine::Manager::ServiceLocator;

@@ -38,9 +38,6 @@ ClientSession::~ClientSession()
 
 bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
 {
-    // Systems the player needs, unless the game made its own.
-    if (Stage::PhysicsWorld::Of(&Host()) == nullptr) _physics = std::make_unique<Stage::PhysicsWorld>(Host());
-    if (Voxel::InputController::Of(&Host()) == nullptr) _input = std::make_unique<Voxel::InputController>(Host());
     if (continueGame)
         _app.Continue();
     else
@@ -196,6 +193,7 @@ void ClientSession::AddPlayer()
     // The game's player: its controller, its camera and its bags are the ones drawn and driven here.
     auto& scene = Host().Scenes().ActiveScene();
     auto* gamePlayer = ::World::GamePlayer::Instance();
+    if (gamePlayer == nullptr) return;
     _controller = &gamePlayer->Controller();
     _player = &gamePlayer->Player();
     if (_player->GetSelectedItemIndex() < 0) _player->SetSelectedItemIndex(0);

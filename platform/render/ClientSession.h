@@ -110,8 +110,6 @@ private:
 
     Voxmire::GameApp _app;
     Stage::EventSystem _events;
-    std::unique_ptr<Stage::PhysicsWorld> _physics;
-    std::unique_ptr<Voxel::InputController> _input;
     Voxel::World* _world = nullptr;
     TextureAtlas _tiles;
     VoxelLookTable _looks;

@@ -9,6 +9,7 @@
 #include "platform/stage/Routine.h"
 #include "platform/stage/WeakRef.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,7 +79,10 @@ private:
     friend class GameObject;
     friend class Host;
 
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+
     GameObject* _gameObject = nullptr;
+    std::size_t _hostSlot = NoSlot; // where the host's creation-order list holds this component
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -152,7 +152,7 @@ void Host::RunFrame()
     const double now = _clock->Now();
     const double delta = now - _lastClock;
     _lastClock = now;
-    _workers->WaitDue(-1e300); // nothing to wait for on the real clock; results apply as they finish
+    // On the real clock nothing is waited for: finished work is applied as it arrives.
     RunFrameWith(delta < 0 ? 0 : delta);
 }
 
@@ -177,16 +177,22 @@ void Host::RemoveSystem(IHostSystem* system)
     _systems.erase(std::remove(_systems.begin(), _systems.end(), system), _systems.end());
 }
 
-void Host::RegisterComponent(Component* c) { _components.push_back(c); }
+void Host::RegisterComponent(Component* c)
+{
+    c->_hostSlot = _components.size();
+    _components.push_back(c);
+}
 
 void Host::UnregisterComponent(Component* c)
 {
-    auto it = std::find(_components.begin(), _components.end(), c);
-    if (it != _components.end())
+    // Each component knows its slot, so leaving costs nothing however many there are.
+    const std::size_t slot = c->_hostSlot;
+    if (slot < _components.size() && _components[slot] == c)
     {
-        *it = nullptr;
+        _components[slot] = nullptr;
         _componentsDirty = true;
     }
+    c->_hostSlot = Component::NoSlot;
 }
 
 std::size_t Host::ComponentCount() const
@@ -468,6 +474,7 @@ void Host::RunDeferredDestruction()
     if (_componentsDirty)
     {
         _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+        for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_hostSlot = i;
         _componentsDirty = false;
     }
     // Invoke entries of destroyed owners are dropped lazily.

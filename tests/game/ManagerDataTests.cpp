@@ -4,6 +4,7 @@
 #include "game/Managers/GameHooks.h"
 #include "game/Managers/ManagerData.h"
 #include "game/World/DayCounter.h"
+#include "platform/voxel/WorldClock.h"
 #include "platform/stage/IStoredSettings.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/StoredSettings.h"
@@ -147,7 +148,17 @@ TEST_F(ManagerDataTest, DayCounterCountsEachPassOfFiveOClock)
         bool counts;
     } cases[] = {{4.99f, 0.02f, true}, {5.0f, 0.0001f, true}, {5.01f, 0.5f, false}, {4.0f, 0.5f, false},
                  {4.9f, 0.1f, false}, {0.0f, 5.5f, true}};
-    for (const auto& c : cases) EXPECT_EQ(World::DayCounter::BeforeAdvance(c.clock, c.step), c.counts) << c.clock;
+    // The world clock as the game scene wires it: one hour per second, its morning notice counting the day.
+    Voxel::WorldClock clock;
+    clock.SetDayCycleSpeed(1.0f);
+    clock.onMorning = [] { World::DayCounter::CountDay(); };
+    for (const auto& c : cases)
+    {
+        const int before = data->day;
+        clock.SetTimeOfDay(c.clock);
+        clock.Advance(c.step);
+        EXPECT_EQ(data->day - before == 1, c.counts) << c.clock;
+    }
     EXPECT_EQ(data->day, 4);
     EXPECT_EQ(order.front(), "popup day=1"); // the popup comes before the count rises
     EXPECT_EQ(order[1], "track 2");

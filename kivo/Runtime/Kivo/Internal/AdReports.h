@@ -40,6 +40,23 @@ public:
         registered.clear();
     }
 
+    // Runs registerAll(reports); if it throws, every tag it had registered is given back first,
+    // so an ad that fails to build leaves no handler behind.
+    template <class F> static void RegisterAllOrNone(IMessageBridge& bridge, std::vector<std::string>& registered,
+                                                     F&& registerAll)
+    {
+        AdReports reports(bridge, registered);
+        try
+        {
+            registerAll(reports);
+        }
+        catch (...)
+        {
+            DeregisterAll(bridge, registered);
+            throw;
+        }
+    }
+
 private:
     IMessageBridge* _bridge;
     std::vector<std::string>* _registered;

@@ -14,16 +14,7 @@ DefaultBannerAd::DefaultBannerAd(std::string prefix, IMessageBridge& bridge, std
       _helper(bridge, _messageHelper, size)
 {
     _logger->Debug("DefaultBannerAd: constructor: prefix = " + _prefix + " id = " + _adId);
-    AdReports reports(*_bridge, _registered);
-    try
-    {
-        RegisterReports(reports);
-    }
-    catch (...)
-    {
-        AdReports::DeregisterAll(*_bridge, _registered);
-        throw;
-    }
+    AdReports::RegisterAllOrNone(*_bridge, _registered, [this](AdReports& reports) { RegisterReports(reports); });
 }
 
 void DefaultBannerAd::RegisterReports(AdReports& reports)

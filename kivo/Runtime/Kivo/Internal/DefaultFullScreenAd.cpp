@@ -17,16 +17,7 @@ DefaultFullScreenAd::DefaultFullScreenAd(std::string prefix, IMessageBridge& bri
       _adId(std::move(adId)), _messageHelper(_prefix, _adId), _show(_displayer)
 {
     _logger->Debug("DefaultFullScreenAd: constructor: prefix = " + _prefix + " id = " + _adId);
-    AdReports reports(*_bridge, _registered);
-    try
-    {
-        RegisterReports(reports);
-    }
-    catch (...)
-    {
-        AdReports::DeregisterAll(*_bridge, _registered);
-        throw;
-    }
+    AdReports::RegisterAllOrNone(*_bridge, _registered, [this](AdReports& reports) { RegisterReports(reports); });
 }
 
 void DefaultFullScreenAd::RegisterReports(AdReports& reports)
