@@ -122,11 +122,9 @@ NativeHost::NativeHost(Stage::Host& host, NativeProfile profile)
 
 NativeHost::~NativeHost() = default;
 
-std::shared_ptr<NativeHost> NativeHost::Install(Stage::Host& host, NativeProfile profile)
+std::shared_ptr<NativeHost> NativeHost::Create(Stage::Host& host, NativeProfile profile)
 {
-    auto native = std::make_shared<NativeHost>(host, std::move(profile));
-    Kivo::Internal::NativeHalf::Install(native);
-    return native;
+    return std::make_shared<NativeHost>(host, std::move(profile));
 }
 
 std::unique_ptr<Kivo::Internal::IPluginManagerImpl> NativeHost::CreatePluginManagerImpl()
@@ -188,23 +186,47 @@ void NativeHost::Attach(MessageBridgeImplDesktop* bridge)
 
 void NativeHost::Detach(MessageBridgeImplDesktop* bridge)
 {
-    std::lock_guard lock(_mutex);
-    if (_bridge == bridge) _bridge = nullptr;
+    std::unique_lock lock(_mutex);
+    if (_bridge != bridge) return;
+    _bridge = nullptr;
+    const auto self = std::this_thread::get_id();
+    const auto othersSending = [&] { return _sending.size() > _sending.count(self); };
+    if (!othersSending()) return;
+    Stage::Log::Info("phone: the message bridge waits for " + std::to_string(_sending.size() - _sending.count(self)) +
+                     " message(s) in delivery before it goes");
+    _sent.wait(lock, [&] { return !othersSending(); });
+}
+
+void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message)
+{
+    MessageBridgeImplDesktop* bridge = _bridge;
+    if (bridge == nullptr)
+    {
+        Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to; dropped");
+        return;
+    }
+    const auto entry = _sending.insert(std::this_thread::get_id());
+    lock.unlock();
+    try
+    {
+        bridge->CallCpp(tag, message);
+    }
+    catch (...)
+    {
+        lock.lock();
+        _sending.erase(entry);
+        _sent.notify_all();
+        throw;
+    }
+    lock.lock();
+    _sending.erase(entry);
+    _sent.notify_all();
 }
 
 void NativeHost::SendFromNative(const std::string& tag, const std::string& message)
 {
-    MessageBridgeImplDesktop* bridge = nullptr;
-    {
-        std::lock_guard lock(_mutex);
-        bridge = _bridge;
-    }
-    if (bridge == nullptr)
-    {
-        Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to");
-        return;
-    }
-    bridge->CallCpp(tag, message);
+    std::unique_lock lock(_mutex);
+    Send(lock, tag, message);
 }
 
 void NativeHost::SendAfter(double seconds, const std::string& tag, const std::string& message)
@@ -296,15 +318,21 @@ void NativeHost::Deliver()
             // A reply without a tag is the SDK's own timer: its effect is all it does.
             if (send && !reply.tag.empty()) batch.push_back(std::move(reply));
         }
-        MessageBridgeImplDesktop* bridge = _bridge;
-        if (batch.empty() || bridge == nullptr)
+        if (batch.empty())
         {
             _delivering = false;
             return;
         }
-        lock.unlock();
-        for (const auto& reply : batch) bridge->CallCpp(reply.tag, reply.message);
-        lock.lock();
+        // The bridge is looked up for each message: it may go away between two of them.
+        try
+        {
+            for (const auto& reply : batch) Send(lock, reply.tag, reply.message);
+        }
+        catch (...)
+        {
+            _delivering = false;
+            throw;
+        }
     }
 }
 
