@@ -13,12 +13,14 @@
 #include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/IronSource.h"
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
+#include "kivo/Runtime/Kivo/Internal/MediationLifecycle.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/Internal/UnityAds.h"
 #include "kivo/Runtime/Kivo/Logger.h"
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/Thread.h"
+#include "platform/stage/GameObject.h"
 
 #include <functional>
 #include <map>
@@ -84,6 +86,8 @@ void PluginManager::InitializePlugins(Stage::Host& host, Internal::INativeHalf& 
         return nativeHalf.CreateMessageBridgeImpl(std::move(callCpp));
     });
     Thread::Initialize(host, nativeHalf);
+    // On the library's own scene object, which lives as long as the library.
+    Thread::Dispatcher()->GetGameObject().AddComponent<Internal::MediationLifecycle>();
     Platform::Initialize(*s.bridge);
 }
 

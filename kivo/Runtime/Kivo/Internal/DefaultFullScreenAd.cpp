@@ -97,6 +97,7 @@ void DefaultFullScreenAd::OnFailedToShow(int /*code*/, const std::string& messag
 
 void DefaultFullScreenAd::OnClicked()
 {
+    _show.Clicked();
     _logger->Debug("DefaultFullScreenAd: OnClicked: prefix = " + _prefix + " id = " + _adId);
     DispatchEvent([](const AdObserver& o) {
         if (o.OnClicked) o.OnClicked();
