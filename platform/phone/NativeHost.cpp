@@ -187,14 +187,18 @@ void NativeHost::Attach(MessageBridgeImplDesktop* bridge)
 void NativeHost::Detach(MessageBridgeImplDesktop* bridge)
 {
     std::unique_lock lock(_mutex);
-    if (_bridge != bridge) return;
-    _bridge = nullptr;
+    if (_bridge == bridge) _bridge = nullptr;
     const auto self = std::this_thread::get_id();
-    const auto othersSending = [&] { return _sending.size() > _sending.count(self); };
-    if (!othersSending()) return;
-    Stage::Log::Info("phone: the message bridge waits for " + std::to_string(_sending.size() - _sending.count(self)) +
+    const auto othersSending = [&] {
+        return static_cast<std::size_t>(std::count_if(_sending.begin(), _sending.end(), [&](const auto& entry) {
+            return entry.first == bridge && entry.second != self;
+        }));
+    };
+    const auto waiting = othersSending();
+    if (waiting == 0) return;
+    Stage::Log::Info("phone: the message bridge waits for " + std::to_string(waiting) +
                      " message(s) in delivery before it goes");
-    _sent.wait(lock, [&] { return !othersSending(); });
+    _sent.wait(lock, [&] { return othersSending() == 0; });
 }
 
 void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message)
@@ -205,7 +209,7 @@ void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag
         Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to; dropped");
         return;
     }
-    const auto entry = _sending.insert(std::this_thread::get_id());
+    const auto entry = _sending.emplace(bridge, std::this_thread::get_id());
     lock.unlock();
     try
     {

@@ -141,7 +141,7 @@ private:
     // Called with lock held; releases it while the bridge runs.
     void Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message);
     void Attach(MessageBridgeImplDesktop* bridge);
-    // Waits until no other thread is handing the bridge a message (the calling thread's own delivery,
+    // Waits until no other thread is handing this bridge a message (the calling thread's own delivery,
     // when the bridge goes away from inside it, is not waited for).
     void Detach(MessageBridgeImplDesktop* bridge);
 
@@ -157,8 +157,8 @@ private:
     std::uint64_t _order = 0;
     bool _delivering = false;
     MessageBridgeImplDesktop* _bridge = nullptr;
-    // The threads handing the bridge a message right now (one entry per delivery in progress).
-    std::multiset<std::thread::id> _sending;
+    // The deliveries in progress: which bridge each is handing a message to, from which thread.
+    std::multiset<std::pair<const MessageBridgeImplDesktop*, std::thread::id>> _sending;
     std::condition_variable _sent;
 };
 

@@ -60,7 +60,6 @@ public:
         CountTimeLimit(s.left);
         return true;
     }
-    bool TimeLimitStopped() const { return _state->processing && _state->stopped; }
 
     Stage::Task<Result> Process(const std::function<void()>& processor,
                                 std::function<void(Result)> finalizer) override
