@@ -243,7 +243,8 @@ TEST_F(BagMoveTest, EquipmentSlotsTakeOnlyTheirOwnArmourWhicheverSlotIsTappedFir
         for (const auto& where : c.after)
         {
             const auto& slot = At(where.bag, where.slot);
-            EXPECT_EQ(slot.quantity > 0 ? slot.itemName : unknown, where.item) << where.bag << " " << where.slot;
+            EXPECT_EQ(ToString(slot.quantity > 0 ? slot.itemName : unknown), ToString(where.item))
+                << where.bag << " " << where.slot;
         }
         EXPECT_EQ(inventory->HaveItemSwapping(), c.pending);
     }

@@ -210,7 +210,7 @@ TEST_F(QuickCraftTest, AfterANewGameNothingIsCraftedUntilTheNewGameChooses)
     inventory->PrepareForNewGame();
     Put("bag16", 0, oak_planks, 2);
     EXPECT_EQ(quick->TmpInventory(), nullptr);
-    EXPECT_EQ(quick->Target(), unknown);
+    EXPECT_EQ(ToString(quick->Target()), "unknown");
     EXPECT_FALSE(quick->Craft());
     EXPECT_SLOT(At("bag16", 0), oak_planks, 2);
     EXPECT_TRUE(Bag("bag8").IsEmpty());
