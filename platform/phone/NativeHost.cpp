@@ -191,14 +191,16 @@ void NativeHost::Detach(MessageBridgeImplDesktop* bridge)
     const auto self = std::this_thread::get_id();
     const auto othersSending = [&] {
         return static_cast<std::size_t>(std::count_if(_sending.begin(), _sending.end(), [&](const auto& entry) {
-            return entry.first == bridge && entry.second != self;
+            return entry.bridge == bridge && entry.thread != self;
         }));
     };
     const auto waiting = othersSending();
     if (waiting == 0) return;
     Stage::Log::Info("phone: the message bridge waits for " + std::to_string(waiting) +
                      " message(s) in delivery before it goes");
+    ++_detaching;
     _sent.wait(lock, [&] { return othersSending() == 0; });
+    --_detaching;
 }
 
 void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message)
@@ -209,7 +211,7 @@ void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag
         Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to; dropped");
         return;
     }
-    const auto entry = _sending.emplace(bridge, std::this_thread::get_id());
+    _sending.push_back({bridge, std::this_thread::get_id()});
     lock.unlock();
     try
     {
@@ -218,13 +220,24 @@ void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag
     catch (...)
     {
         lock.lock();
-        _sending.erase(entry);
-        _sent.notify_all();
+        SendingEnded(bridge);
         throw;
     }
     lock.lock();
-    _sending.erase(entry);
-    _sent.notify_all();
+    SendingEnded(bridge);
+}
+
+void NativeHost::SendingEnded(const MessageBridgeImplDesktop* bridge)
+{
+    const auto self = std::this_thread::get_id();
+    const auto it = std::find_if(_sending.begin(), _sending.end(),
+                                 [&](const Sending& s) { return s.bridge == bridge && s.thread == self; });
+    if (it != _sending.end())
+    {
+        *it = _sending.back();
+        _sending.pop_back();
+    }
+    if (_detaching > 0) _sent.notify_all();
 }
 
 void NativeHost::SendFromNative(const std::string& tag, const std::string& message)

@@ -140,6 +140,7 @@ private:
     // Hands one message to the bridge, or drops it with a log line when there is none.
     // Called with lock held; releases it while the bridge runs.
     void Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message);
+    void SendingEnded(const MessageBridgeImplDesktop* bridge);
     void Attach(MessageBridgeImplDesktop* bridge);
     // Waits until no other thread is handing this bridge a message (the calling thread's own delivery,
     // when the bridge goes away from inside it, is not waited for).
@@ -157,8 +158,16 @@ private:
     std::uint64_t _order = 0;
     bool _delivering = false;
     MessageBridgeImplDesktop* _bridge = nullptr;
-    // The deliveries in progress: which bridge each is handing a message to, from which thread.
-    std::multiset<std::pair<const MessageBridgeImplDesktop*, std::thread::id>> _sending;
+    // The deliveries in progress: which bridge each is handing a message to, from which thread
+    // (unordered; kept small, so a message costs no allocation).
+    struct Sending
+    {
+        const MessageBridgeImplDesktop* bridge;
+        std::thread::id thread;
+    };
+    std::vector<Sending> _sending;
+    // Detaches waiting for deliveries to end, and how they are woken.
+    int _detaching = 0;
     std::condition_variable _sent;
 };
 

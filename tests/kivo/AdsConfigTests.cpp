@@ -225,6 +225,8 @@ TEST(AdsConfigParse, AConfigurationNestedTooDeepIsRefusedAsUnreadable)
     config["ads"] = Json::array({Json::object({{"format", "rewarded"}})});
     config["ads"][0]["instance"] = std::move(node);
     EXPECT_THROW(AdsConfig::Parse(config), Json::parse_error);
-    // Real nesting is far from the limit.
+    // Real nesting is far from the limit, and brackets inside texts do not nest.
     EXPECT_NO_THROW(AdsConfig::Parse(NestedWaterfall(40)));
+    EXPECT_NO_THROW(AdsConfig::Parse(R"({"ads": [{"format": "rewarded", "instance": {"network": "ad_mob", "id": ")" +
+                                     std::string(100, '[') + R"(\"{{"}}]})"));
 }
