@@ -97,7 +97,8 @@ void PluginManager::Shutdown()
     // Inside a main-thread action the drain holds the queue's monitor: the native half, waiting for
     // its deliveries in flight before the bridge goes, would wait for that drain, and the drain for it.
     if (auto* dispatcher = Thread::Dispatcher(); dispatcher != nullptr && dispatcher->SharedQueue()->Draining())
-        throw std::logic_error("Kivo: PluginManager.Shutdown cannot run inside one of the library's main-thread actions");
+        throw std::logic_error(
+            "Kivo: PluginManager.Shutdown cannot run inside one of the library's main-thread actions");
     // Plug-ins and the ads they made first: they deregister their handlers from the bridge.
     s.plugins.clear();
     Platform::Shutdown();

@@ -87,7 +87,8 @@ public:
     {
         if (node.is_array())
         {
-            if (depth >= JsonRead::MaxDepth) JsonRead::TooDeep("a waterfall inside " + std::to_string(depth) + " others");
+            if (depth >= JsonRead::MaxDepth)
+                JsonRead::TooDeep("a waterfall inside " + std::to_string(depth) + " others");
             std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
             for (const auto& element : node) items.push_back(Parse(format, element, depth + 1));
             return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));

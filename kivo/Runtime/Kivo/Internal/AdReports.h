@@ -66,7 +66,7 @@ public:
     static constexpr int UnreadableCode = -1;
 
     // A failure report {"code", "message"}; one that cannot be read is logged with what happens
-    // instead (outcome: "the load ends as failed") and read as a failure of UnreadableCode.
+    // instead (outcome: "taken as a failed load") and read as a failure of UnreadableCode.
     static ErrorResponse ReadFailure(const std::string& tag, const std::string& payload, const char* outcome);
     // The log line of a report that could not be read.
     static void Unreadable(const std::string& tag, const std::exception& error, const char* outcome);

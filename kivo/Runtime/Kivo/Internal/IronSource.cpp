@@ -28,12 +28,12 @@ IronSource::IronSource(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, 
         Register("IronSourceBridgeOnInterstitialAdFailedToLoad", [this](const std::string& payload) {
             if (!_interstitialAd) return;
             const auto error = AdReports::ReadFailure("IronSourceBridgeOnInterstitialAdFailedToLoad", payload,
-                                                      "the load ends as failed");
+                                                      "taken as a failed load");
             _interstitialAd->OnFailedToLoad(error.code, error.message);
         });
         Register("IronSourceBridgeOnInterstitialAdFailedToShow", [this](const std::string& payload) {
             if (!_interstitialAd) return;
-            AdReports::ReadFailure("IronSourceBridgeOnInterstitialAdFailedToShow", payload, "the show ends as failed");
+            AdReports::ReadFailure("IronSourceBridgeOnInterstitialAdFailedToShow", payload, "taken as a failed show");
             _interstitialAd->OnFailedToShow();
         });
         Register("IronSourceBridgeOnInterstitialAdClicked", [this](const std::string&) {
@@ -50,7 +50,7 @@ IronSource::IronSource(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, 
         });
         Register("IronSourceBridgeOnRewardedAdFailedToShow", [this](const std::string& payload) {
             if (!_rewardedAd) return;
-            AdReports::ReadFailure("IronSourceBridgeOnRewardedAdFailedToShow", payload, "the show ends as failed");
+            AdReports::ReadFailure("IronSourceBridgeOnRewardedAdFailedToShow", payload, "taken as a failed show");
             _rewardedAd->OnFailedToShow();
         });
         Register("IronSourceBridgeOnRewardedAdClicked", [this](const std::string&) {

@@ -68,7 +68,7 @@ UnityAds::UnityAds(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std:
             catch (const std::exception& e)
             {
                 // Without its id the report is taken as the one for the ad this plug-in is showing.
-                AdReports::Unreadable("UnityAdsBridgeOnFailedToShow", e, "the show ends as failed");
+                AdReports::Unreadable("UnityAdsBridgeOnFailedToShow", e, "taken as a failed show");
                 adId = _adId;
             }
             if (!_displaying)
@@ -88,7 +88,7 @@ UnityAds::UnityAds(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std:
             catch (const std::exception& e)
             {
                 // A close whose reward cannot be read earns none: the show this plug-in started fails.
-                AdReports::Unreadable("UnityAdsBridgeOnClosed", e, "the show ends as failed");
+                AdReports::Unreadable("UnityAdsBridgeOnClosed", e, "taken as a failed show");
                 if (!_displaying)
                 {
                     AdShow::ResolveUnowned(*_net.Displayer(), AdResult::Failed);
