@@ -269,6 +269,13 @@ struct LookReader
                 throw BadLook("a scatter needs its shape's radii in size");
             if (s.at[2] < 0 || s.at[3] < 0) throw BadLook("a scatter's spread is not negative");
         }
+        // Radii divide: an oval or a scattered shape of no size would draw nothing but NaNs.
+        const bool radii = s.op == PaintStep::Op::Oval || s.op == PaintStep::Op::Disc;
+        if (radii && (s.at[2] <= 0 || (s.op == PaintStep::Op::Oval && s.at[3] <= 0)))
+            throw BadLook(opName + " needs radii above 0");
+        if (s.op == PaintStep::Op::Scatter)
+            for (float r : s.size)
+                if (r <= 0) throw BadLook("a scatter needs radii above 0");
         if (s.op == PaintStep::Op::Pebbles && (s.size.size() != 1 || s.size[0] < 1 || s.size[0] > 16))
             throw BadLook("pebbles need a size of 1 to 16");
         if (s.op == PaintStep::Op::Holes && s.count < 1) throw BadLook("holes need a count of at least 1");

@@ -103,6 +103,7 @@ TEST(LookBook, ABadEntryIsLoggedAndLeftOutAndItsNeighboursAreRead)
         {"tiles", R"({"base": "clear", "steps": [{"op": "specks", "count": 100000, "color": "#FFFFFF"}]})",
          "out of range"},
         {"tiles", R"({"base": "clear", "steps": [{"op": "fizz"}]})", "no drawing operation 'fizz'"},
+        {"tiles", R"({"base": "clear", "steps": [{"op": "oval", "at": [8, 8, 0, 3], "color": "#FFFFFF"}]})", "radii above 0"},
         {"sprites", R"({"shape": "nothing"})", "no shape 'nothing'"},
         {"sprites", R"({"steps": [{"op": "disc", "at": [8, 8, 3], "color": "mid"}]})", "no colour 'mid'"},
         {"sprites", R"({"cube": ["a", "b"]})", "three tiles"},
