@@ -86,10 +86,10 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     if (hud)
     {
         _hud = std::make_unique<ClientHud>(Host().Scenes().ActiveScene(), Input());
-        // A slot tapped in the bag is the bag manager's two-step move, as the bag screen's tap.
+        // A slot tapped in the bag is a tap of the bag screens, with their rules (pick, move, cancel).
         _hud->onSlotTapped = [](const std::string& bag, int slot) {
             if (Engine::Manager::ServiceLocator::ServiceAvailable<Engine::Manager::ManagerInventory>())
-                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->RegisterToSwap(bag, slot);
+                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
         };
         _hud->Show(ReadHudFigures(_gamePlayer, *_world));
     }
