@@ -8,6 +8,7 @@
 #include "game/World/DayCounter.h"
 #include "game/World/ItemVocabulary.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "game/World/WorldAudio.h"
 #include "game/World/WorldBagHooks.h"
 #include "game/World/WorldJobRunner.h"
 #include "platform/stage/DataDir.h"
@@ -58,6 +59,7 @@ void GameWorld::Awake()
     _catalogue->ResolveVoxelTypes([this](std::string_view name) { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
     _sounds = std::make_unique<Voxel::WorldSounds>();
+    UseGameAudio(*_sounds);
     _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->AddStaticCollider(_collider.get());
 

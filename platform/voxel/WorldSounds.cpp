@@ -23,7 +23,10 @@ void WorldSounds::Play(Stage::Host& host, const Stage::AudioClipRef& clip, const
     if (!clip) return;
     ++_played;
     if (clip == woosh) ++_wooshes;
-    if (auto* audio = Stage::AudioSystem::Of(&host)) audio->PlayClipAtPoint(clip, at, volume);
+    if (player)
+        player(clip, at, volume);
+    else if (auto* audio = Stage::AudioSystem::Of(&host))
+        audio->PlayClipAtPoint(clip, at, volume);
 }
 
 } // namespace Voxel

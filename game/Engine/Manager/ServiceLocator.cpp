@@ -1,5 +1,6 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 
+#include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ManagerCraft.h"
 #include "game/Engine/Manager/ManagerCraftQuick.h"
 #include "game/Engine/Manager/ManagerEvent.h"
@@ -51,7 +52,8 @@ void ServiceLocator::Initialize()
     CreateManager<ManagerCraft>();
     CreateManager<ManagerCraftQuick>();
     CreateManager<ManagerPoolSimple>();
-    // ManagerAudio, ManagerAdmob, ManagerAdjust, ManagerFirebase
+    CreateManager<ManagerAudio>();
+    // ManagerAdmob, ManagerAdjust, ManagerFirebase
 }
 
 void ServiceLocator::Reset()
