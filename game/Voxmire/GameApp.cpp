@@ -6,6 +6,7 @@
 #include "game/Managers/GameStateHooks.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "game/Voxmire/PhoneServices.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
@@ -47,19 +48,23 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _physics = std::make_unique<Stage::PhysicsWorld>(*_host);
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
+    _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
+    _phone->Register();
     RegisterScenes();
     LoadScene(HomeScene);
 }
 
 GameApp::~GameApp()
 {
-    // Scene objects first, while the systems they use are still there.
+    // Scene objects first, while the systems they use are still there; then the managers, while the
+    // phone's services they talk to and the host are still there.
     _host->Scenes().UnloadAll();
+    ServiceLocator::Reset();
+    _phone.reset();
     _audio.reset();
     _input.reset();
     _physics.reset();
     _host.reset();
-    ServiceLocator::Reset();
     Stage::StoredSettings::Reset();
 }
 

@@ -29,6 +29,8 @@ class InputController;
 namespace Voxmire
 {
 
+class PhoneServices;
+
 struct GameOptions
 {
     std::filesystem::path dataDir; // empty: the user's data folder
@@ -49,6 +51,8 @@ public:
 
     Stage::Host& Host() { return *_host; }
     Voxel::InputController& Input() { return *_input; }
+    // The phone's services the game runs on (the desktop's stand-ins).
+    PhoneServices& Phone() { return *_phone; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
@@ -84,6 +88,7 @@ private:
     std::unique_ptr<Stage::PhysicsWorld> _physics;
     std::unique_ptr<Voxel::InputController> _input;
     std::unique_ptr<Stage::AudioSystem> _audio;
+    std::unique_ptr<PhoneServices> _phone;
     std::uint64_t _seed = 0;
     bool _inGame = false;
 };

@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ManagerCraft.h"
 #include "game/Engine/Manager/ManagerCraftQuick.h"
 #include "game/Engine/Manager/ManagerEvent.h"
+#include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Managers/ManagerData.h"
@@ -45,7 +46,7 @@ void ServiceLocator::Initialize()
     _initialized = true;
 
     // The fixed order: a manager's Initialize may use only the managers above it.
-    // ManagerIAP comes first as it lands.
+    CreateManager<ManagerIAP>();
     CreateManager<ManagerInventory>();
     CreateManager<Managers::ManagerData>();
     CreateManager<ManagerEvent>();

@@ -1,0 +1,37 @@
+#include "game/Voxmire/PhoneServices.h"
+
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "platform/phone/DesktopStore.h"
+#include "platform/stage/Log.h"
+#include "platform/stage/Resources.h"
+
+namespace Voxmire
+{
+using Engine::Manager::ServiceLocator;
+
+namespace
+{
+Phone::StoreProfile StoreCatalogue()
+{
+    const auto text = Stage::Resources::LoadText("Data/store_desktop");
+    std::optional<Phone::StoreProfile> profile;
+    if (text) profile = Phone::StoreProfile::Parse(*text);
+    if (!profile)
+    {
+        Stage::Log::Error("the store's catalogue Data/store_desktop could not be read; the store sells nothing");
+        return {};
+    }
+    return *profile;
+}
+} // namespace
+
+PhoneServices::PhoneServices(Stage::Host& host, const std::filesystem::path& dataDir)
+    : _store(std::make_unique<Phone::DesktopStore>(host, StoreCatalogue(), dataDir / "store.json"))
+{
+}
+
+PhoneServices::~PhoneServices() = default;
+
+void PhoneServices::Register() { ServiceLocator::AddService<Phone::IStore>(_store.get()); }
+
+} // namespace Voxmire

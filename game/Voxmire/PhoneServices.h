@@ -1,0 +1,42 @@
+// The phone's services the game runs on, as the desktop stands in for them:
+// the store (Phone::DesktopStore, its catalogue from content/Data/store_desktop.json,
+// its record of unfinished purchases in the user's data folder). They are
+// made with the game's host, before the start-up object fills the registry,
+// and registered there under the interfaces the managers ask for; they live
+// until the game ends, after the managers.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace Stage
+{
+class Host;
+}
+
+namespace Phone
+{
+class DesktopStore;
+}
+
+namespace Voxmire
+{
+
+class PhoneServices
+{
+public:
+    PhoneServices(Stage::Host& host, const std::filesystem::path& dataDir);
+    ~PhoneServices();
+    PhoneServices(const PhoneServices&) = delete;
+    PhoneServices& operator=(const PhoneServices&) = delete;
+
+    // Registers every service in the (freshly reset) registry.
+    void Register();
+
+    Phone::DesktopStore& Store() { return *_store; }
+
+private:
+    std::unique_ptr<Phone::DesktopStore> _store;
+};
+
+} // namespace Voxmire
