@@ -1,5 +1,7 @@
 // A running library on the desktop's simulated native half, on a manual
 // clock: a host, the native host with a profile, and the library started.
+// Built with KIVO_TESTS_JAVA_HALF, the same tests run through Kivo's Java
+// half on the embedded JVM instead (tests/kivo/java).
 #pragma once
 
 #include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
@@ -14,8 +16,17 @@
 #include <memory>
 #include <string>
 
+#ifdef KIVO_TESTS_JAVA_HALF
+#include "java/JavaHalf.h"
+#endif
+
 namespace KivoTests
 {
+
+#ifndef KIVO_TESTS_JAVA_HALF
+using NativeSide = Phone::NativeHost;
+inline void PrepareNativeSide() {}
+#endif
 
 class KivoFixture : public ::testing::Test
 {
@@ -28,7 +39,8 @@ protected:
         Stage::HostOptions options;
         options.workers = 3;
         host = std::make_unique<Stage::Host>(options);
-        native = Phone::NativeHost::Install(*host, StartProfile());
+        PrepareNativeSide();
+        native = NativeSide::Install(*host, StartProfile());
         Kivo::PluginManager::InitializePlugins();
     }
 
@@ -78,7 +90,7 @@ protected:
     double Now() const { return host->GetTime().unscaledTime; }
 
     std::unique_ptr<Stage::Host> host;
-    std::shared_ptr<Phone::NativeHost> native;
+    std::shared_ptr<NativeSide> native;
 };
 
 } // namespace KivoTests
