@@ -40,6 +40,9 @@ protected:
         options.workers = 3;
         host = std::make_unique<Stage::Host>(options);
         PrepareNativeSide();
+#ifdef KIVO_TESTS_JAVA_HALF
+        jniReports = JniReports();
+#endif
         native = NativeSide::Install(*host, StartProfile());
         Kivo::PluginManager::InitializePlugins();
     }
@@ -54,6 +57,10 @@ protected:
         Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
+#ifdef KIVO_TESTS_JAVA_HALF
+        // Every JNI call of the test was a correct one (the JVM checks each).
+        EXPECT_EQ(JniReports(), jniReports);
+#endif
     }
 
     // Sets the mediation settings from a configuration's "mediation" object text.
@@ -91,6 +98,9 @@ protected:
 
     std::unique_ptr<Stage::Host> host;
     std::shared_ptr<NativeSide> native;
+#ifdef KIVO_TESTS_JAVA_HALF
+    std::string jniReports;
+#endif
 };
 
 } // namespace KivoTests

@@ -96,8 +96,10 @@ TEST_F(JavaHalfTest, ThePluginsGetTheHostsStandInActivity)
     auto standIn = Class("com/kivo/internal/sim/StandInActivity");
     Jni::Local<jobject> given(
         Env(), Env()->CallStaticObjectMethod(manager.Get(), Static(manager.Get(), "activity", "()Ljava/lang/Object;")));
+    Jni::Check(Env(), "HostPluginManager.activity");
     Jni::Local<jobject> current(Env(), Env()->CallStaticObjectMethod(
                                            standIn.Get(), Static(standIn.Get(), "currentActivity", "()Ljava/lang/Object;")));
+    Jni::Check(Env(), "StandInActivity.currentActivity");
     ASSERT_TRUE(given);
     EXPECT_TRUE(Env()->IsSameObject(given.Get(), current.Get()));
     // The device the plug-ins reach through it is the profile's.
