@@ -2,7 +2,7 @@
 // main-thread dispatcher, to a bridge handler: the whole road of a native
 // report (bridge platform half, RunOnLibraryThread, the queue and its
 // monitor, the per-frame drain, the handler table).
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"

@@ -4,7 +4,7 @@
 // native method, RunOnLibraryThread, the dispatcher's queue, the frame's drain).
 #include "kivo/Runtime/Kivo/IAdMob.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "platform/phone/Java/EmbeddedJvm.h"

@@ -14,8 +14,9 @@ endif()
 function(voxmire_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
-  target_include_directories(${target} PUBLIC "${VOXMIRE_ROOT}")
-  target_compile_definitions(${target} PUBLIC VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}")
+  # Installed targets (Kivo's package) find their headers under the prefix's include folder.
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${VOXMIRE_ROOT}> $<INSTALL_INTERFACE:include>)
+  target_compile_definitions(${target} PUBLIC $<BUILD_INTERFACE:VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}">)
 endfunction()
 
 # A library made of every source below its folder.

@@ -7,7 +7,7 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/Voxmire/GameNativeHalf.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"

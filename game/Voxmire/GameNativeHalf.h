@@ -4,7 +4,7 @@
 // process chooses once (voxmire --native-half=...) before any game starts.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 
 #include <memory>
 #include <string>

@@ -10,7 +10,7 @@
 // connection test is answered from the profile.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "platform/phone/NativeProfile.h"
 #include "platform/stage/Random.h"
 

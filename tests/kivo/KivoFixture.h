@@ -4,7 +4,7 @@
 // half on the embedded JVM instead (tests/kivo/java).
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"

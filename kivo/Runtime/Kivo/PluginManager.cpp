@@ -10,7 +10,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdMob.h"
 #include "kivo/Runtime/Kivo/Internal/Adjust.h"
 #include "kivo/Runtime/Kivo/Internal/FacebookAds.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/IronSource.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"

@@ -2,7 +2,7 @@
 
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
 #include "platform/stage/Clock.h"
 #include "platform/stage/Host.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "kivo/Android/Kivo/Internal/JavaBindings.h"
-#include "kivo/Runtime/Kivo/Internal/IMessageBridgeImpl.h"
+#include "kivo/Runtime/Kivo/IMessageBridgeImpl.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kivo/Android/Kivo/Internal/JavaBindings.h"
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kivo/Android/Kivo/Internal/JavaBindings.h"
-#include "kivo/Runtime/Kivo/Internal/IPluginManagerImpl.h"
+#include "kivo/Runtime/Kivo/IPluginManagerImpl.h"
 
 #include <memory>
 

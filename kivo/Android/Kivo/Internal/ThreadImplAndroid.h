@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kivo/Android/Kivo/Internal/JavaBindings.h"
-#include "kivo/Runtime/Kivo/Internal/IThreadImpl.h"
+#include "kivo/Runtime/Kivo/IThreadImpl.h"
 
 #include <memory>
 

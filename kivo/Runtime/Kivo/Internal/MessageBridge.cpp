@@ -1,7 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 
 #include <stdexcept>
 

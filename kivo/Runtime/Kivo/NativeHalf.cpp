@@ -1,4 +1,4 @@
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/NativeHalf.h"
 
 #include <mutex>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The installed native half, set once before PluginManager starts.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 
 #include <memory>
 
