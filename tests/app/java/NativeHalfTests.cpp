@@ -1,6 +1,7 @@
 // The game on Kivo's Java half: a game made with it starts Kivo over JNI, and
 // the binary takes --native-half=java (and refuses a half it does not have).
 #include "game/Voxmire/GameApp.h"
+#include "java/JvmSanitizerOptions.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
@@ -36,7 +37,8 @@ protected:
     {
         const fs::path script = dir / "script.jsonl";
         std::ofstream(script) << R"({"cmd":"state"})" << "\n";
-        const std::string command = std::string(VOXMIRE_BINARY) + " " + arguments + " sim --data-dir '" +
+        // The binary runs a JVM too: in a sanitizer build it needs the same options as this process.
+        const std::string command = "ASAN_OPTIONS=" KIVO_JVM_ASAN_OPTIONS " " + std::string(VOXMIRE_BINARY) + " " + arguments + " sim --data-dir '" +
                                     (dir / "data").string() + "' --script '" + script.string() + "' 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;

@@ -2,23 +2,6 @@
 
 #include <sstream>
 
-// The JVM handles its own faults (implicit null checks and safepoints are
-// SIGSEGVs it expects), and it keeps memory to the end of the process: the
-// address sanitizer must leave those signals alone and not count that memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define KIVO_TESTS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KIVO_TESTS_ASAN 1
-#endif
-#endif
-#ifdef KIVO_TESTS_ASAN
-extern "C" const char* __asan_default_options()
-{
-    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0:allow_user_segv_handler=1";
-}
-#endif
-
 namespace KivoTests
 {
 
