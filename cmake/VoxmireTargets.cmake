@@ -19,8 +19,9 @@ function(voxmire_defaults target)
   target_compile_definitions(${target} PUBLIC $<BUILD_INTERFACE:VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}">)
 endfunction()
 
-# A library made of every source below its folder.
-# voxmire_library(target [EXCLUDE subfolder...]): subfolders that are targets of their own.
+# A library made of every source below its folder, except the subfolders named
+# after EXCLUDE (each a library of its own).
+# voxmire_library(target [EXCLUDE folder...])
 function(voxmire_library target)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
