@@ -4,7 +4,6 @@
 // native method, RunOnLibraryThread, the dispatcher's queue, the frame's drain).
 #include "kivo/Runtime/Kivo/IAdMob.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
-#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
@@ -31,15 +30,14 @@ struct Library
         Stage::HostOptions hostOptions;
         hostOptions.workers = 1;
         host = std::make_unique<Stage::Host>(hostOptions);
-        native = Phone::JavaNativeHost::Install(*host);
+        native = Phone::JavaNativeHost::Create(*host);
         // The desktop's records of every call would grow with the run; the road is measured without them.
         native->SetRecording(false);
-        Kivo::PluginManager::InitializePlugins();
+        Kivo::PluginManager::InitializePlugins(*host, *native);
     }
     ~Library()
     {
         Kivo::PluginManager::Shutdown();
-        Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
     }

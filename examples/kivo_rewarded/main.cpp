@@ -5,7 +5,6 @@
 // screen take no time.
 #include "kivo/Runtime/Kivo/AnalyticsUtils.h"
 #include "kivo/Runtime/Kivo/DefaultAdsManager.h"
-#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
 #include "platform/stage/Host.h"
@@ -32,8 +31,8 @@ int main()
 {
     Stage::Host host;
     // The desktop's native half: simulated ad networks that fill, show for two seconds and reward.
-    auto native = Phone::NativeHost::Install(host);
-    Kivo::PluginManager::InitializePlugins();
+    auto native = Phone::NativeHost::Create(host);
+    Kivo::PluginManager::InitializePlugins(host, *native);
     std::cout << "Kivo " << Kivo::PluginManager::Version << " started on the desktop native half\n";
 
     int status = 1;
@@ -62,6 +61,5 @@ int main()
         RunUntil(host, [&] { return native->PendingReplies() == 0; });
     }
     Kivo::PluginManager::Shutdown();
-    Kivo::Internal::NativeHalf::Install(nullptr);
     return status;
 }

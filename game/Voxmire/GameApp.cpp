@@ -7,7 +7,6 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/Voxmire/GameNativeHalf.h"
-#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
@@ -50,7 +49,6 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
-    Kivo::Internal::NativeHalf::Install(_native);
     RegisterScenes();
     LoadScene(HomeScene);
 }
@@ -62,7 +60,6 @@ GameApp::~GameApp()
     _audio.reset();
     _input.reset();
     _physics.reset();
-    Kivo::Internal::NativeHalf::Install(nullptr);
     _native.reset();
     _host.reset();
     ServiceLocator::Reset();

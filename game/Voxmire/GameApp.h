@@ -55,7 +55,7 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     Stage::Host& Host() { return *_host; }
-    // Kivo's native half, made for this game's host (installed while the game lives).
+    // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
     const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
 

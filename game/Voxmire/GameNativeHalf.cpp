@@ -27,14 +27,14 @@ bool IsNativeHalf(const std::string& name)
 
 std::shared_ptr<Kivo::Internal::INativeHalf> MakeNativeHalf(const std::string& name, Stage::Host& host)
 {
-    if (name == "desktop") return std::make_shared<Phone::NativeHost>(host, Phone::NativeProfile{});
+    if (name == "desktop") return Phone::NativeHost::Create(host);
 #ifdef VOXMIRE_KIVO_JAVA
     if (name == "java")
     {
         Phone::JvmOptions options;
         options.classPath = {Phone::EmbeddedJvm::BuiltClasses()};
         Phone::EmbeddedJvm::Start(options);
-        return Phone::JavaNativeHost::Make(host);
+        return Phone::JavaNativeHost::Create(host);
     }
 #endif
     throw std::invalid_argument("no native half \"" + name + "\" in this build");

@@ -1,10 +1,10 @@
 // A running library on the desktop's simulated native half, on a manual
-// clock: a host, the native host with a profile, and the library started.
-// Built with KIVO_TESTS_JAVA_HALF, the same tests run through Kivo's Java
-// half on the embedded JVM instead (tests/kivo/java).
+// clock: a host, the native host with a profile, and the library started on
+// both (it is handed them; nothing is installed anywhere). Built with
+// KIVO_TESTS_JAVA_HALF, the same tests run through Kivo's Java half on the
+// embedded JVM instead (tests/kivo/java).
 #pragma once
 
-#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -43,8 +43,8 @@ protected:
 #ifdef KIVO_TESTS_JAVA_HALF
         jniReports = JniReports();
 #endif
-        native = NativeSide::Install(*host, StartProfile());
-        Kivo::PluginManager::InitializePlugins();
+        native = NativeSide::Create(*host, StartProfile());
+        Kivo::PluginManager::InitializePlugins(*host, *native);
     }
 
     void TearDown() override
@@ -54,7 +54,6 @@ protected:
         for (int i = 0; i < 3000 && native->PendingReplies() > 0; ++i) host->Step(0.1);
         host->Step(0.1);
         Kivo::PluginManager::Shutdown();
-        Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
 #ifdef KIVO_TESTS_JAVA_HALF

@@ -1,8 +1,9 @@
 // Where the library's three platform halves come from. On a phone the
 // Android implementations serve them; on the desktop the simulated native
-// host of platform/phone does (installed through NativeHalf). Public, with
-// the three interfaces it makes: a native half outside the library
-// implements them (their namespace is still the library's internal one).
+// host of platform/phone does. The host program hands its half to
+// PluginManager::InitializePlugins. Public, with the three interfaces it
+// makes: a native half outside the library implements them (their namespace
+// is still the library's internal one).
 #pragma once
 
 #include "kivo/Runtime/Kivo/IMessageBridgeImpl.h"

@@ -2,7 +2,6 @@
 
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
-#include "kivo/Runtime/Kivo/NativeHalf.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
 #include "platform/stage/Clock.h"
 #include "platform/stage/Host.h"
@@ -125,17 +124,10 @@ struct JavaNativeHost::Bindings
     jmethodID version, plugins, addPlugin;
 };
 
-std::shared_ptr<JavaNativeHost> JavaNativeHost::Make(Stage::Host& host, NativeProfile profile)
+std::shared_ptr<JavaNativeHost> JavaNativeHost::Create(Stage::Host& host, NativeProfile profile)
 {
     auto native = std::make_shared<JavaNativeHost>(PassKey{}, host, std::move(profile));
     native->Start();
-    return native;
-}
-
-std::shared_ptr<JavaNativeHost> JavaNativeHost::Install(Stage::Host& host, NativeProfile profile)
-{
-    auto native = Make(host, std::move(profile));
-    Kivo::Internal::NativeHalf::Install(native);
     return native;
 }
 

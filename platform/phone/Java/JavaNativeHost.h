@@ -37,10 +37,9 @@ class JavaNativeHost : public Kivo::Internal::INativeHalf, public std::enable_sh
     };
 
 public:
-    // The embedded JVM must be running (EmbeddedJvm::Start) with the Java half on its class path.
-    static std::shared_ptr<JavaNativeHost> Make(Stage::Host& host, NativeProfile profile = {});
-    // Makes one and installs it as the library's native half.
-    static std::shared_ptr<JavaNativeHost> Install(Stage::Host& host, NativeProfile profile = {});
+    // Makes a host; hand it to Kivo::PluginManager::InitializePlugins as the library's native half. The
+    // embedded JVM must be running (EmbeddedJvm::Start) with the Java half on its class path.
+    static std::shared_ptr<JavaNativeHost> Create(Stage::Host& host, NativeProfile profile = {});
     JavaNativeHost(PassKey, Stage::Host& host, NativeProfile profile);
     ~JavaNativeHost() override;
 

@@ -57,7 +57,7 @@ TEST_F(NativeHalfTest, AGameMadeWithTheJavaHalfStartsKivoOverJni)
     Voxmire::GameApp game({.dataDir = dir, .nativeHalf = "java"});
     auto java = std::dynamic_pointer_cast<Phone::JavaNativeHost>(game.NativeHalf());
     ASSERT_NE(java, nullptr);
-    Kivo::PluginManager::InitializePlugins();
+    Kivo::PluginManager::InitializePlugins(game.Host(), *java);
     EXPECT_EQ(Kivo::Platform::GetVersionName(), "1.0.0");
     EXPECT_EQ(java->CountCalls("Platform_getVersionName"), 1u);
     EXPECT_EQ(java->Version(), Kivo::PluginManager::Version);
