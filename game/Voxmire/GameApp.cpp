@@ -6,6 +6,7 @@
 #include "game/Managers/GameStateHooks.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
@@ -48,6 +49,7 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _physics = std::make_unique<Stage::PhysicsWorld>(*_host);
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
+    _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
     _phone->Register();
     RegisterScenes();
@@ -64,6 +66,7 @@ GameApp::~GameApp()
     _audio.reset();
     _input.reset();
     _physics.reset();
+    _native.reset();
     _host.reset();
     Stage::StoredSettings::Reset();
 }

@@ -26,6 +26,11 @@ namespace Voxel
 class InputController;
 }
 
+namespace Kivo::Internal
+{
+class INativeHalf;
+}
+
 namespace Voxmire
 {
 
@@ -36,6 +41,8 @@ struct GameOptions
     std::filesystem::path dataDir; // empty: the user's data folder
     bool manualClock = true;
     unsigned workers = 0;
+    // Kivo's native half for this game (see GameNativeHalf.h); empty: the process's choice.
+    std::string nativeHalf;
 };
 
 class GameApp
@@ -50,6 +57,8 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     Stage::Host& Host() { return *_host; }
+    // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
+    const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
     // The phone's services the game runs on (the desktop's stand-ins).
     PhoneServices& Phone() { return *_phone; }
@@ -88,6 +97,7 @@ private:
     std::unique_ptr<Stage::PhysicsWorld> _physics;
     std::unique_ptr<Voxel::InputController> _input;
     std::unique_ptr<Stage::AudioSystem> _audio;
+    std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::unique_ptr<PhoneServices> _phone;
     std::uint64_t _seed = 0;
     bool _inGame = false;
