@@ -51,7 +51,7 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
-    _phone->Register();
+    _phone->Register(_native.get());
     RegisterScenes();
     LoadScene(HomeScene);
 }

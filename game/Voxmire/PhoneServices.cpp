@@ -1,6 +1,8 @@
 #include "game/Voxmire/PhoneServices.h"
 
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
+#include "platform/phone/DesktopAnalytics.h"
 #include "platform/phone/DesktopStore.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Resources.h"
@@ -26,12 +28,18 @@ Phone::StoreProfile StoreCatalogue()
 } // namespace
 
 PhoneServices::PhoneServices(Stage::Host& host, const std::filesystem::path& dataDir)
-    : _store(std::make_unique<Phone::DesktopStore>(host, StoreCatalogue(), dataDir / "store.json"))
+    : _store(std::make_unique<Phone::DesktopStore>(host, StoreCatalogue(), dataDir / "store.json")),
+      _analytics(std::make_unique<Phone::DesktopAnalytics>(host, dataDir / "analytics.jsonl"))
 {
 }
 
 PhoneServices::~PhoneServices() = default;
 
-void PhoneServices::Register() { ServiceLocator::AddService<Phone::IStore>(_store.get()); }
+void PhoneServices::Register(Kivo::Internal::INativeHalf* nativeHalf)
+{
+    ServiceLocator::AddService<Phone::IStore>(_store.get());
+    ServiceLocator::AddService<Phone::IAnalytics>(_analytics.get());
+    if (nativeHalf != nullptr) ServiceLocator::AddService<Kivo::Internal::INativeHalf>(nativeHalf);
+}
 
 } // namespace Voxmire

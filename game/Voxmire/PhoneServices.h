@@ -1,9 +1,12 @@
 // The phone's services the game runs on, as the desktop stands in for them:
 // the store (Phone::DesktopStore, its catalogue from content/Data/store_desktop.json,
-// its record of unfinished purchases in the user's data folder). They are
-// made with the game's host, before the start-up object fills the registry,
-// and registered there under the interfaces the managers ask for; they live
-// until the game ends, after the managers.
+// its record of unfinished purchases in the user's data folder) and the
+// analytics service (Phone::DesktopAnalytics, its events kept in
+// analytics.jsonl in the data folder). They are made with the game's host,
+// before the start-up object fills the registry, and registered there under
+// the interfaces the managers ask for, with Kivo's native half that the
+// registry starts the library on; they live until the game ends, after the
+// managers.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +20,12 @@ class Host;
 namespace Phone
 {
 class DesktopStore;
+class DesktopAnalytics;
+} // namespace Phone
+
+namespace Kivo::Internal
+{
+class INativeHalf;
 }
 
 namespace Voxmire
@@ -30,13 +39,15 @@ public:
     PhoneServices(const PhoneServices&) = delete;
     PhoneServices& operator=(const PhoneServices&) = delete;
 
-    // Registers every service in the (freshly reset) registry.
-    void Register();
+    // Registers every service, and the native half (may be null), in the (freshly reset) registry.
+    void Register(Kivo::Internal::INativeHalf* nativeHalf);
 
     Phone::DesktopStore& Store() { return *_store; }
+    Phone::DesktopAnalytics& Analytics() { return *_analytics; }
 
 private:
     std::unique_ptr<Phone::DesktopStore> _store;
+    std::unique_ptr<Phone::DesktopAnalytics> _analytics;
 };
 
 } // namespace Voxmire

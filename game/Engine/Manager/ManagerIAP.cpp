@@ -155,13 +155,13 @@ Phone::PurchaseProcessingResult ManagerIAP::ProcessPurchase(const Phone::Purchas
     // Nobody waits for this product: a purchase left unfinished in an earlier run (or delivered while
     // another pack is being bought). The player paid; the pack's coins are credited here.
     const auto amount = _packs.Amount(id);
-    if (!amount || !ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+    if (!amount || !ServiceLocator::ServiceAvailable<::Managers::ManagerData>())
     {
         Stage::Log::Error("iap: purchase " + transaction + " of '" + id +
                           "' cannot be credited now (no coin pack or no player data); it stays with the store");
         return Phone::PurchaseProcessingResult::Pending;
     }
-    auto* data = ServiceLocator::GetService<Managers::ManagerData>();
+    auto* data = ServiceLocator::GetService<::Managers::ManagerData>();
     data->coin += *amount;
     RecordCredited(transaction);
     Stage::Log::Info("iap: unfinished purchase " + transaction + " of '" + id + "' credited: " +
@@ -213,8 +213,8 @@ void ManagerIAP::RecordCredited(const std::string& transactionID)
         settings.SetString(CreditedKey, list.dump());
     }
     // The coins are stored with the id, before the store forgets the purchase.
-    if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
-        settings.SetInt(Managers::PlayerPrefKeys::Coin, ServiceLocator::GetService<Managers::ManagerData>()->coin);
+    if (ServiceLocator::ServiceAvailable<::Managers::ManagerData>())
+        settings.SetInt(::Managers::PlayerPrefKeys::Coin, ServiceLocator::GetService<::Managers::ManagerData>()->coin);
     settings.Flush();
 }
 
