@@ -8,6 +8,7 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "platform/render/Client.h"
 #endif
+#include "platform/stage/DataDirLock.h"
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
@@ -75,7 +76,7 @@ std::string Summary(const Stage::Json& state)
 }
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
 #ifdef VOXMIRE_HAS_CLIENT
@@ -157,4 +158,18 @@ int main(int argc, char** argv)
         return runner.Run(std::cin, std::cout);
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Stage::DataDirInUse& e)
+    {
+        // A second copy on the same data folder plays nothing and writes nothing.
+        std::cerr << "voxmire: " << e.what() << "\n";
+        return 1;
+    }
 }
