@@ -358,6 +358,14 @@ bool WriteAll(Db& db, World& world, const WorldSaveOptions& options, WorldSaveRe
     if (!db.Exec("PRAGMA locking_mode=EXCLUSIVE;") || !db.Exec("PRAGMA journal_mode=WAL;") ||
         !db.Exec("PRAGMA synchronous=FULL;"))
         return false;
+    // Nothing is written into a damaged file: it is moved aside whole, as it was found.
+    std::string check;
+    if (!EachRow(db, "PRAGMA quick_check;", [&](sqlite3_stmt* s) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (check.empty() && text) check = text;
+        }))
+        return false;
+    if (check != "ok") return db.Fail(SQLITE_CORRUPT, "integrity check: " + check.substr(0, check.find('\n')));
 
     std::vector<PreparedChunk> chunks;
     std::set<int> referenced;
