@@ -24,9 +24,11 @@ namespace
 namespace fs = std::filesystem;
 using Stage::SqliteFile;
 
-// 1: one save point. 2: the previous save point beside it, numbered points, tree roots,
-// "no tree" entries and checksummed blobs. A format-1 file reads as a format-2 file whose
-// current save point has generation 0 and no tree roots.
+// 1: one save point; a chunk's tree blob holds (voxel index, tree index) pairs, and a tree
+// voxel without a pair was left out. 2: the previous save point beside the current one,
+// numbered points, tree roots, checksummed blobs, and a tree blob that holds the tree index
+// (or NoTree) of every tree voxel of the stored cells in cell order: runs of one tree
+// compress to almost nothing. A format-1 file reads as point 0 without tree roots.
 constexpr int FormatVersion = 2;
 constexpr std::size_t PlaneBytes = ChunkVoxels * 5;
 constexpr sqlite3_int64 ChunkCoordLimit = 1 << 20;
@@ -37,18 +39,17 @@ constexpr const char* CurrentPoint = "";
 constexpr const char* PreviousPoint = "previous_";
 constexpr const char* PointTables[] = {"meta", "chunks", "objects", "tree_roots"};
 
-std::string TableDdl(const std::string& prefix)
+std::string TableDdl(const std::string& prefix, const std::string& table)
 {
+    if (table == "meta") return "CREATE TABLE IF NOT EXISTS " + prefix + "meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+    if (table == "chunks")
+        return "CREATE TABLE IF NOT EXISTS " + prefix +
+               "chunks(x INTEGER, y INTEGER, z INTEGER, cells BLOB NOT NULL, trees BLOB, PRIMARY KEY(x, y, z));";
+    if (table == "objects")
+        return "CREATE TABLE IF NOT EXISTS " + prefix +
+               "objects(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, x REAL, y REAL, z REAL, data TEXT NOT NULL);";
     return "CREATE TABLE IF NOT EXISTS " + prefix +
-           "meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-           "CREATE TABLE IF NOT EXISTS " +
-           prefix +
-           "chunks(x INTEGER, y INTEGER, z INTEGER, cells BLOB NOT NULL, trees BLOB, PRIMARY KEY(x, y, z));"
-           "CREATE TABLE IF NOT EXISTS " +
-           prefix +
-           "objects(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, x REAL, y REAL, z REAL, data TEXT NOT NULL);"
-           "CREATE TABLE IF NOT EXISTS " +
-           prefix + "tree_roots(x INTEGER, y INTEGER, z INTEGER, tree INTEGER NOT NULL, PRIMARY KEY(x, y, z));";
+           "tree_roots(x INTEGER, y INTEGER, z INTEGER, tree INTEGER NOT NULL, PRIMARY KEY(x, y, z));";
 }
 
 std::string Quoted(const fs::path& path) { return SqliteFile::Quoted(path); }
@@ -186,6 +187,7 @@ struct PointMeta
     std::optional<std::int64_t> generation;
     std::optional<std::uint64_t> seed;
     std::optional<float> timeOfDay;
+    int format = 1;
 };
 
 // Opens a save for reading without write access to its folder: as an immutable file when no
@@ -262,6 +264,7 @@ bool ReadMeta(Db& db, const std::string& prefix, PointMeta& meta)
         const std::string_view k(key);
         if (k == "format" || k == "seed" || k == "generation") meta.present = true;
         if (k == "seed") meta.seed = Parse<std::uint64_t>(value);
+        if (k == "format") meta.format = Parse<int>(value).value_or(1);
         if (k == "generation")
         {
             meta.generationKey = true;
@@ -306,15 +309,15 @@ struct PreparedChunk
     std::string trees;
 };
 
-// Encodes every modified chunk as saved: tree voxels carry their tree index or "no tree";
-// one the registry leaves out is stored as air. Fills referenced with the indices used.
+// Encodes every modified chunk as saved: each tree voxel carries its tree index or NoTree; one
+// the registry leaves out is stored as air. Fills referenced with the indices used.
 bool PrepareChunks(World& world, std::vector<PreparedChunk>& out, std::set<int>& referenced)
 {
     const auto& defs = world.Definitions();
     for (const Chunk* chunk : world.ModifiedChunks())
     {
         Chunk copy(chunk->Coord());
-        std::string trees;
+        std::vector<std::int32_t> trees;
         if (const VoxelCell* src = chunk->CellsIfAny())
         {
             VoxelCell* dst = copy.Cells();
@@ -329,23 +332,60 @@ bool PrepareChunks(World& world, std::vector<PreparedChunk>& out, std::set<int>&
                     dst[i] = VoxelCell{};
                     continue;
                 }
-                if (tree < 0) tree = NoTree;
-                else referenced.insert(tree);
-                const std::uint16_t index = static_cast<std::uint16_t>(i);
-                const std::int32_t stored = tree;
-                trees.append(reinterpret_cast<const char*>(&index), 2);
-                trees.append(reinterpret_cast<const char*>(&stored), 4);
+                if (tree < 0)
+                    tree = NoTree;
+                else
+                    referenced.insert(tree);
+                trees.push_back(tree);
             }
         }
         PreparedChunk p{chunk->Coord(), WorldSave::EncodeCells(copy, defs), {}};
         if (p.cells.empty()) return false;
         if (!trees.empty())
         {
-            p.trees = Compress(trees.data(), trees.size());
+            p.trees = Compress(trees.data(), trees.size() * sizeof(std::int32_t));
             if (p.trees.empty()) return false;
         }
         out.push_back(std::move(p));
     }
+    return true;
+}
+
+// What the tree blob of a decoded chunk says of each of its cells.
+constexpr int NothingStored = std::numeric_limits<int>::min();
+
+// Fills indexOf (per cell: a tree index, NoTree, or NothingStored for a voxel the save left out)
+// from a chunk's tree blob; false when the blob does not read.
+bool ReadTreeIndices(const std::string& blob, int format, const Chunk& chunk, const VoxelDefinitions& defs,
+                     std::vector<int>& indexOf)
+{
+    if (format < 2)
+    {
+        if (blob.empty()) return true;
+        const auto size = ZSTD_getFrameContentSize(blob.data(), blob.size());
+        if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size % 6 != 0 ||
+            size > ChunkVoxels * 6)
+            return false;
+        std::string raw(size, '\0');
+        if (!Decompress(blob, raw.data(), raw.size())) return false;
+        for (std::size_t i = 0; i + 6 <= raw.size(); i += 6)
+        {
+            std::uint16_t index;
+            std::int32_t tree;
+            std::memcpy(&index, raw.data() + i, 2);
+            std::memcpy(&tree, raw.data() + i + 2, 4);
+            if (index < ChunkVoxels) indexOf[index] = tree < 0 ? NoTree : tree;
+        }
+        return true;
+    }
+    std::vector<int> treeCells;
+    for (int i = 0; i < ChunkVoxels; ++i)
+        if (defs.Get(chunk.TypeAt(i)).isTree) treeCells.push_back(i);
+    if (treeCells.empty()) return blob.empty();
+    std::vector<std::int32_t> trees(treeCells.size());
+    if (!Decompress(blob, trees.data(), trees.size() * sizeof(std::int32_t))) return false;
+    for (std::size_t k = 0; k < treeCells.size(); ++k)
+        indexOf[static_cast<std::size_t>(treeCells[k])] = trees[k] < 0 ? NoTree : trees[k];
     return true;
 }
 
@@ -372,9 +412,27 @@ bool WriteAll(Db& db, World& world, const WorldSaveOptions& options, WorldSaveRe
     if (!PrepareChunks(world, chunks, referenced)) return db.Fail(SQLITE_NOMEM, "cells could not be compressed");
 
     if (!db.Exec("BEGIN IMMEDIATE;")) return false;
-    if (!db.Exec(TableDdl(CurrentPoint) + TableDdl(PreviousPoint))) return false;
+    // The tables a file holds. The previous point's are made the first time a point is kept,
+    // the tree roots' the first time there are roots to keep: a save without them costs no pages.
+    std::set<std::string> tables;
+    if (!EachRow(db, "SELECT name FROM sqlite_schema WHERE type = 'table';", [&](sqlite3_stmt* s) {
+            if (const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) tables.insert(name);
+        }))
+        return false;
+    auto ensure = [&](const std::string& prefix, const std::string& table) {
+        if (tables.count(prefix + table)) return true;
+        tables.insert(prefix + table);
+        return db.Exec(TableDdl(prefix, table));
+    };
+    for (const char* table : {"meta", "chunks", "objects"})
+        if (!ensure(CurrentPoint, table)) return false;
+    const auto roots = world.TreeRoots();
+    const bool anyRoot = std::any_of(roots.begin(), roots.end(), [&](const auto& r) { return referenced.count(r.second); });
+    if (anyRoot && !ensure(CurrentPoint, "tree_roots")) return false;
+
     PointMeta current, previous;
-    if (!ReadMeta(db, CurrentPoint, current) || !ReadMeta(db, PreviousPoint, previous)) return false;
+    if (!ReadMeta(db, CurrentPoint, current) || (tables.count("previous_meta") && !ReadMeta(db, PreviousPoint, previous)))
+        return false;
     const auto held = PointOf(current);
     const bool keep = held && held->generation != options.generation &&
                       std::find(options.keepIfHeld.begin(), options.keepIfHeld.end(), held->generation) !=
@@ -382,9 +440,16 @@ bool WriteAll(Db& db, World& world, const WorldSaveOptions& options, WorldSaveRe
     for (const char* table : PointTables)
     {
         const std::string t = table;
-        if (keep && !db.Exec("DELETE FROM previous_" + t + "; INSERT INTO previous_" + t + " SELECT * FROM " + t + ";"))
-            return false;
-        if (!db.Exec("DELETE FROM " + t + ";")) return false;
+        const bool here = tables.count(t) > 0;
+        if (keep)
+        {
+            // The previous point becomes what the current one is, tree roots or none.
+            if ((here && !ensure(PreviousPoint, t)) ||
+                (tables.count("previous_" + t) && !db.Exec("DELETE FROM previous_" + t + ";")))
+                return false;
+            if (here && !db.Exec("INSERT INTO previous_" + t + " SELECT * FROM " + t + ";")) return false;
+        }
+        if (here && !db.Exec("DELETE FROM " + t + ";")) return false;
     }
 
     {
@@ -423,18 +488,21 @@ bool WriteAll(Db& db, World& world, const WorldSaveOptions& options, WorldSaveRe
     {
         // The root of every tree a saved voxel belongs to: a part of it generated again later
         // (a crown in an unmodified chunk above a saved trunk) joins the same tree.
-        Stmt row(db, "INSERT OR REPLACE INTO tree_roots(x, y, z, tree) VALUES(?, ?, ?, ?);");
-        if (!row) return false;
-        for (const auto& [cell, tree] : world.TreeRoots())
+        if (anyRoot)
         {
-            if (!referenced.count(tree)) continue;
-            sqlite3_bind_int(row.s, 1, cell.x);
-            sqlite3_bind_int(row.s, 2, cell.y);
-            sqlite3_bind_int(row.s, 3, cell.z);
-            sqlite3_bind_int(row.s, 4, tree);
-            const bool ok = sqlite3_step(row.s) == SQLITE_DONE || db.Fail();
-            sqlite3_reset(row.s);
-            if (!ok) return false;
+            Stmt row(db, "INSERT OR REPLACE INTO tree_roots(x, y, z, tree) VALUES(?, ?, ?, ?);");
+            if (!row) return false;
+            for (const auto& [cell, tree] : roots)
+            {
+                if (!referenced.count(tree)) continue;
+                sqlite3_bind_int(row.s, 1, cell.x);
+                sqlite3_bind_int(row.s, 2, cell.y);
+                sqlite3_bind_int(row.s, 3, cell.z);
+                sqlite3_bind_int(row.s, 4, tree);
+                const bool ok = sqlite3_step(row.s) == SQLITE_DONE || db.Fail();
+                sqlite3_reset(row.s);
+                if (!ok) return false;
+            }
         }
     }
     {
@@ -622,6 +690,7 @@ WorldSaveResult WorldSave::Read(const std::string& path, std::optional<std::int6
     }
     out.point = WorldSavePoint{chosen->generation.value_or(0), chosen->seed};
     out.timeOfDay = chosen->timeOfDay;
+    out.format = chosen->format;
 
     bool ok = EachRow(db, "SELECT x, y, z, cells, trees FROM " + prefix + "chunks ORDER BY x, y, z;",
                       [&](sqlite3_stmt* s) {
@@ -702,36 +771,14 @@ WorldSaveResult WorldSave::Apply(World& world, const SavedWorld& saved)
             ++result.skippedRows;
             continue;
         }
-        // Tree index of each cell: none stored, NoTree, or a tree.
-        constexpr int NothingStored = std::numeric_limits<int>::min();
         std::vector<int> indexOf(ChunkVoxels, NothingStored);
-        bool treesReadable = true;
-        if (!row.trees.empty())
+        const bool treesReadable = ReadTreeIndices(row.trees, saved.format, chunk, defs, indexOf);
+        if (!treesReadable)
         {
-            const auto size = ZSTD_getFrameContentSize(row.trees.data(), row.trees.size());
-            std::string raw;
-            treesReadable = size != ZSTD_CONTENTSIZE_ERROR && size != ZSTD_CONTENTSIZE_UNKNOWN && size % 6 == 0 &&
-                            size <= ChunkVoxels * 6;
-            if (treesReadable)
-            {
-                raw.resize(size);
-                treesReadable = Decompress(row.trees, raw.data(), raw.size());
-            }
-            for (std::size_t i = 0; treesReadable && i + 6 <= raw.size(); i += 6)
-            {
-                std::uint16_t index;
-                std::int32_t tree;
-                std::memcpy(&index, raw.data() + i, 2);
-                std::memcpy(&tree, raw.data() + i + 2, 4);
-                if (index < ChunkVoxels) indexOf[index] = tree < 0 ? NoTree : tree;
-            }
-            if (!treesReadable)
-            {
-                // The cells are whole: their tree voxels stay, as voxels of no tree.
-                Stage::Log::Warning("world save: the tree indices of a saved chunk are damaged; its tree voxels "
-                                    "join no tree");
-                ++result.skippedRows;
-            }
+            // The cells are whole: their tree voxels stay, as voxels of no tree.
+            Stage::Log::Warning("world save: the tree indices of a saved chunk are damaged; its tree voxels "
+                                "join no tree");
+            ++result.skippedRows;
         }
         VoxelCell* cells = chunk.Cells();
         for (int i = 0; i < ChunkVoxels; ++i)

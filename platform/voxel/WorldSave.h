@@ -3,7 +3,10 @@
 // one row per modified chunk (its cells as zstd-compressed planes, plus the
 // tree index of every tree voxel as 32 bits), the root cell of every tree its
 // voxels belong to, and one row per saved object with its string map; it is
-// numbered by the generation of the game's save point it belongs to.
+// numbered by the generation of the game's save point it belongs to. A tree
+// voxel of no tree (placed by the player, or saved while the game has no
+// tree registry) is saved as an ordinary voxel with its own stored value,
+// NoTree; only the leaves of a falling tree are left out.
 //
 // A save is one transaction, so a crash in the middle leaves the previous
 // state. It replaces the current save point, and first moves it to the
@@ -88,6 +91,7 @@ struct SavedWorld
     };
 
     std::filesystem::path file;
+    int format = 1; // of the save point's meta rows
     WorldSavePoint point;
     std::optional<float> timeOfDay;
     std::vector<ChunkRow> chunks;
