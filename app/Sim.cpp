@@ -273,11 +273,7 @@ std::optional<Stage::Json> Sim::DispatchPlay(const std::string& cmd, const Stage
         const int index = whole ? static_cast<int>(slot) : -1;
         if (!whole || bag->WrongIndex(index)) throw CommandError("no slot " + std::to_string(slot) + " in " + bagName);
         auto& bags = Bags();
-        if (bagName == "charEquipments" && bags.HaveItemSwapping() &&
-            !ManagerInventory::FitsEquipmentSlot(bags.GetItemSwapping(), index, bag->GetInventoryItem(index)))
-            bags.CancelSwapItem();
-        else
-            bags.RegisterToSwap(bagName, index);
+        bags.SelectSlot(bagName, index);
         if (ManagerInventory::IsCraftBag(bagName)) ServiceLocator::GetService<ManagerCraft>()->ShowPreview(*bag);
         Stage::Json result = Ok();
         result["swapping"] = bags.HaveItemSwapping();
