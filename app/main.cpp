@@ -6,7 +6,7 @@
 //                                the headless runner: JSON command lines in, JSON results out
 #include "app/Sim.h"
 #ifdef VOXMIRE_HAS_CLIENT
-#include "platform/render/Client.h"
+#include "game/Client/Client.h"
 #endif
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
@@ -82,9 +82,9 @@ int main(int argc, char** argv)
     if (!simCommand)
     {
         // The window client: a screenshot run, or the game to play when a display is there.
-        Render::ScreenshotOptions shot;
+        Voxmire::Client::ScreenshotOptions shot;
         std::string error;
-        if (Render::ParseScreenshot(argc, argv, shot, error)) return Render::RunScreenshot(shot);
+        if (Voxmire::Client::ParseScreenshot(argc, argv, shot, error)) return Voxmire::Client::RunScreenshot(shot);
         if (!error.empty())
         {
             std::cerr << "voxmire: " << error << "\n";
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         }
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display && *display) || (wayland && *wayland)) return Render::RunClient(argc, argv);
+        if ((display && *display) || (wayland && *wayland)) return Voxmire::Client::RunClient(argc, argv);
         std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
     }
 #endif

@@ -1,14 +1,14 @@
-#include "platform/render/Client.h"
+#include "game/Client/Client.h"
 
-#include "platform/render/ClientSession.h"
+#include "game/Client/ClientSession.h"
+#include "game/Client/OffscreenRun.h"
 #include "game/World/GameWorld.h"
-#include "platform/voxel/World.h"
 #include "platform/render/DesktopControls.h"
 #include "platform/render/GlWindow.h"
-#include "platform/render/OffscreenRun.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/voxel/World.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -20,8 +20,10 @@
 #include <filesystem>
 #include <string_view>
 
-namespace Render
+namespace Voxmire::Client
 {
+
+using namespace Render;
 
 namespace
 {
@@ -274,4 +276,4 @@ int RunClient(const ClientOptions& options)
     return 0;
 }
 
-} // namespace Render
+} // namespace Voxmire::Client

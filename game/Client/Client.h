@@ -2,17 +2,15 @@
 // play in, or RunScreenshot for `--screenshot FILE [--frames N] [--seed S]`.
 //
 // The client runs the game (Voxmire::GameApp): a new game or the stored one,
-// its world scene with the voxel world. What the game does not build yet the
-// client stands in for, each piece marked so it can go when the game's own
-// lands: the first-person player (the voxel engine's controller, with its
-// camera and physics), a HUD with the movement pad, and a showcase of
-// creatures and block items near the start (box models only, no behaviour).
+// its world scene with the voxel world, drawn by the renderer with the
+// game's looks (ClientSession), with the HUD until the game's screens exist
+// and a showcase of creatures and block items near the start.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace Render
+namespace Voxmire::Client
 {
 
 struct ClientOptions
@@ -55,4 +53,4 @@ int RunScreenshot(const std::string& path, int frames, std::uint64_t seed);
 // false when --screenshot is absent. Bad values are reported in error.
 bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error);
 
-} // namespace Render
+} // namespace Voxmire::Client
