@@ -4,7 +4,10 @@
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
+//   any of them with --native-half=desktop|java
+//                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
 #include "app/Sim.h"
+#include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
@@ -12,6 +15,7 @@
 #include "platform/stage/Log.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,10 +77,34 @@ std::string Summary(const Stage::Json& state)
     }
     return out.str();
 }
+
+// Takes --native-half=NAME out of the arguments and makes it the games' choice; false for a name this build lacks.
+bool TakeNativeHalf(int& argc, char** argv)
+{
+    constexpr std::string_view flag = "--native-half=";
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(flag)) continue;
+        const std::string name(arg.substr(flag.size()));
+        if (!Voxmire::IsNativeHalf(name))
+        {
+            std::cerr << "voxmire: no native half \"" << name << "\" in this build (desktop"
+                      << (Voxmire::IsNativeHalf("java") ? ", java" : "; java needs -DVOXMIRE_KIVO_JAVA=ON") << ")\n";
+            return false;
+        }
+        Voxmire::SetDefaultNativeHalf(name);
+        std::copy(argv + i + 1, argv + argc + 1, argv + i); // argv[argc] stays null
+        --argc;
+        --i;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!TakeNativeHalf(argc, argv)) return 2;
     const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
 #ifdef VOXMIRE_HAS_CLIENT
     if (!simCommand)
