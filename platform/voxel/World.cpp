@@ -211,7 +211,7 @@ std::vector<std::pair<glm::ivec3, int>> World::TreeRoots() const
     roots.reserve(_treeIndexByRoot.size());
     for (const auto& [key, tree] : _treeIndexByRoot) roots.emplace_back(tree.root, tree.index);
     std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second < b.second : ChunkKey(a.first) < ChunkKey(b.first);
+        return a.second != b.second ? a.second < b.second : CellKey(a.first) < CellKey(b.first);
     });
     return roots;
 }
