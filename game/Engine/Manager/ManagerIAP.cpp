@@ -2,9 +2,10 @@
 
 #include "game/Engine/Manager/IAPIds.h"
 #include "game/Engine/Manager/ManagerEvent.h"
+#include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
-#include "game/Managers/PlayerPrefKeys.h"
+#include "game/Managers/SavePoints.h"
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/StoredSettings.h"
@@ -149,8 +150,8 @@ Phone::PurchaseProcessingResult ManagerIAP::ProcessPurchase(const Phone::Purchas
         m_callbackSuccessed = nullptr;
         _pendingProduct.clear();
         success();
-        RecordCredited(transaction);
-        return Phone::PurchaseProcessingResult::Complete;
+        return RecordCredited(transaction) ? Phone::PurchaseProcessingResult::Complete
+                                           : Phone::PurchaseProcessingResult::Pending;
     }
     // Nobody waits for this product: a purchase left unfinished in an earlier run (or delivered while
     // another pack is being bought). The player paid; the pack's coins are credited here.
@@ -163,12 +164,12 @@ Phone::PurchaseProcessingResult ManagerIAP::ProcessPurchase(const Phone::Purchas
     }
     auto* data = ServiceLocator::GetService<::Managers::ManagerData>();
     data->coin += *amount;
-    RecordCredited(transaction);
     Stage::Log::Info("iap: unfinished purchase " + transaction + " of '" + id + "' credited: " +
                      std::to_string(*amount) + " coins");
     if (ServiceLocator::ServiceAvailable<ManagerEvent>())
         ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(MyEventID::UpdateCoin);
-    return Phone::PurchaseProcessingResult::Complete;
+    return RecordCredited(transaction) ? Phone::PurchaseProcessingResult::Complete
+                                       : Phone::PurchaseProcessingResult::Pending;
 }
 
 void ManagerIAP::OnPurchaseFailed(const Phone::Product& product, Phone::PurchaseFailureReason reason)
@@ -201,10 +202,9 @@ void ManagerIAP::LoadCredited()
         if (id.is_string()) _credited.insert(id.get<std::string>());
 }
 
-void ManagerIAP::RecordCredited(const std::string& transactionID)
+bool ManagerIAP::RecordCredited(const std::string& transactionID)
 {
     auto& settings = Stage::StoredSettings::Shared();
-    Stage::SettingsBatch batch(settings);
     if (!transactionID.empty())
     {
         _credited.insert(transactionID);
@@ -212,10 +212,17 @@ void ManagerIAP::RecordCredited(const std::string& transactionID)
         for (const auto& id : _credited) list.push_back(id);
         settings.SetString(CreditedKey, list.dump());
     }
-    // The coins are stored with the id, before the store forgets the purchase.
-    if (ServiceLocator::ServiceAvailable<::Managers::ManagerData>())
-        settings.SetInt(::Managers::PlayerPrefKeys::Coin, ServiceLocator::GetService<::Managers::ManagerData>()->coin);
+    // The coins and the id are stored as one save point of both stores before the store forgets the
+    // purchase; a save that does not commit leaves the purchase with the store, to come again.
+    auto* points = ServiceLocator::ServiceAvailable<::Managers::SavePoints>()
+                       ? ServiceLocator::GetService<::Managers::SavePoints>()
+                       : nullptr;
+    if (points != nullptr) points->BeginReport();
+    ManagerInitialize::SaveEverything();
     settings.Flush();
+    const bool saved = (points == nullptr || points->Report().ok) && !settings.HasPendingWrites();
+    if (!saved) Stage::Log::Error("iap: purchase " + transactionID + " could not be saved; the store keeps it");
+    return saved;
 }
 
 } // namespace Engine::Manager

@@ -8,10 +8,11 @@
 // A purchase the store delivers while nobody waits for that product (paid for
 // in an earlier run and never completed, or delivered while another pack is
 // being bought) is credited here with its pack's coins. Every credited
-// purchase is remembered by its transaction id in the stored settings,
-// together with the coins, before the store is told it is complete; a
-// purchase id credited once is never credited again. Store callbacks arrive
-// on the main thread.
+// purchase is remembered by its transaction id with the player data, and the
+// game is saved (both stores, one save point) before the store is told it is
+// complete; a purchase id credited once is never credited again, and one the
+// save could not keep stays with the store. Store callbacks arrive on the
+// main thread.
 #pragma once
 
 #include "game/Engine/Manager/CoinPacks.h"
@@ -61,8 +62,8 @@ public:
     bool WasCredited(const std::string& transactionID) const;
 
 private:
-    // Stores the coins and the credited id in one commit.
-    void RecordCredited(const std::string& transactionID);
+    // Saves the coins and the credited id as one save point of both stores; false when it did not commit.
+    bool RecordCredited(const std::string& transactionID);
     void LoadCredited();
 
     Phone::IStore* _store = nullptr;
