@@ -1,5 +1,6 @@
 #include "game/Voxmire/GameApp.h"
 
+#include "game/Engine/Controller/ControllerBooster.h"
 #include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
@@ -7,6 +8,7 @@
 #include "game/Managers/SavePoints.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
 #include "platform/stage/AudioSystem.h"
@@ -89,6 +91,8 @@ void GameApp::RegisterScenes()
             if (name == GameScene)
             {
                 scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
+                scene.CreateObject("Directional Light")->AddComponent<World::Sun>();
                 scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
