@@ -1,5 +1,6 @@
 #include "app/Sim.h"
 
+#include "app/SimServices.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Voxmire/GameApp.h"
@@ -233,6 +234,7 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         return Ok();
     }
     if (auto result = DispatchPlay(cmd, command)) return *result;
+    if (auto result = DispatchServices(*_game, cmd, command)) return *result;
     throw CommandError("unknown command \"" + cmd + "\"");
 }
 

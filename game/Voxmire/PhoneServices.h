@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Stage
 {
@@ -43,9 +45,13 @@ public:
     void Register(Kivo::Internal::INativeHalf* nativeHalf);
 
     Phone::DesktopStore& Store() { return *_store; }
+    // Stages the store: the catalogue's profile with the given JSON object merged over it (members
+    // given replace, null removes). False (with a log line) when the result is not a profile.
+    bool StageStore(std::string_view patch);
     Phone::DesktopAnalytics& Analytics() { return *_analytics; }
 
 private:
+    std::string _catalogue; // the store's profile as packaged
     std::unique_ptr<Phone::DesktopStore> _store;
     std::unique_ptr<Phone::DesktopAnalytics> _analytics;
 };
