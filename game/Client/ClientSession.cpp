@@ -1,5 +1,7 @@
 #include "game/Client/ClientSession.h"
 
+#include "game/Voxmire/PhoneServices.h"
+#include "platform/phone/DesktopStore.h"
 #include "game/Client/GameLooks.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
@@ -98,6 +100,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
                 Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
         };
         _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+        _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
     }
     return true;
 }
@@ -106,6 +109,7 @@ void ClientSession::Tick(float dt)
 {
     for (auto& w : _walkers) Walk(w, dt);
     if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+    if (_storeConfirm) _storeConfirm->Update();
     if (_controller && _player)
     {
         UpdateHand(dt);

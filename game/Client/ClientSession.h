@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/Client/ClientHud.h"
+#include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
 #include "platform/render/LookBook.h"
@@ -129,6 +130,7 @@ private:
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
     std::unique_ptr<ClientHud> _hud;
+    std::unique_ptr<StoreConfirm> _storeConfirm;
     std::vector<Walker> _walkers;
     float _swing = 0;
     bool _third = false;
