@@ -1,6 +1,5 @@
 #include "game/Engine/Manager/ManagerAudio.h"
 
-#include "game/Engine/Utils/TaskExtensions.h"
 #include "platform/stage/AudioSource.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Host.h"
@@ -105,12 +104,14 @@ void ManagerAudio::PlayAudio(const Stage::AudioClipRef& clip, const glm::vec3& p
     source->SetVolume(audioVolume);
     source->Play();
 
-    // The channel is freed after the clip's length of real time (so also while the game is paused).
-    const int milliseconds = static_cast<int>(std::ceil(static_cast<double>(clip->Length()) * 1000.0));
+    // The channel is freed after the clip's length, rounded up to whole milliseconds, of real time (so
+    // also while the game is paused). A plain timer of the frame loop: one still pending when the host
+    // ends goes with it.
+    const double milliseconds = std::ceil(static_cast<double>(clip->Length()) * 1000.0);
     Stage::WeakRef<Stage::GameObject> channel(&object);
-    Utils::TaskExtensions::Forget(Utils::TaskExtensions::Then(Stage::Delay(milliseconds), [channel] {
+    object.GetHost().AfterRealSeconds(milliseconds / 1000.0, [channel] {
         if (auto* o = channel.Get()) o->SetActive(false);
-    }));
+    });
 }
 
 int ManagerAudio::GetAvailableSpatialChannel()
