@@ -3,7 +3,7 @@
 // restart a game is skipped (one game per input is far too slow to fuzz), so
 // what is fuzzed is the command parsing and every command that answers
 // without a world. Each line gets a result with "ok" that writes as JSON.
-#include "app/Sim.h"
+#include "app/sim/Sim.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>
