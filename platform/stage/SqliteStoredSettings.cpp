@@ -114,7 +114,15 @@ int CountCommit(void* counter)
     return 0; // let the commit go ahead
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path)
+{
+    // Appended rather than "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal put before
+    // a temporary string.
+    std::string quoted = "\"";
+    quoted += path.string();
+    quoted += '"';
+    return quoted;
+}
 
 } // namespace
 
