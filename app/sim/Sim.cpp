@@ -1,6 +1,7 @@
 #include "app/sim/Sim.h"
 
 #include "app/sim/Command.h"
+#include "app/sim/Fields.h"
 #include "app/sim/Utf8Text.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/stage/Log.h"
@@ -21,6 +22,12 @@ void Sim::Start()
     GameOptions options;
     options.dataDir = _dataDir;
     _game = std::make_unique<GameApp>(options);
+}
+
+GameApp& Sim::Game()
+{
+    if (!_game) throw CommandError("the game is not running: it could not be started again");
+    return *_game;
 }
 
 void Sim::Restart()

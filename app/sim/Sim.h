@@ -31,7 +31,8 @@ public:
     // Reads commands until the end of input; returns the process exit code.
     int Run(std::istream& in, std::ostream& out);
 
-    GameApp& Game() { return *_game; }
+    // The running game; a CommandError when it could not be started again.
+    GameApp& Game();
     // As if the process were killed and started again: nothing is saved.
     void Restart();
 
