@@ -51,11 +51,7 @@ Stage::Json Tap(Sim&, const Fields& in)
     const int index = static_cast<int>(in.Whole("slot", -1, bag.SlotCount()));
     if (bag.WrongIndex(index)) throw CommandError("no slot " + std::to_string(index) + " in " + bagName);
     auto& bags = Bags();
-    if (bagName == "charEquipments" && bags.HaveItemSwapping() &&
-        !ManagerInventory::FitsEquipmentSlot(bags.GetItemSwapping(), index, bag.GetInventoryItem(index)))
-        bags.CancelSwapItem();
-    else
-        bags.RegisterToSwap(bagName, index);
+    bags.SelectSlot(bagName, index);
     if (ManagerInventory::IsCraftBag(bagName)) ServiceLocator::GetService<ManagerCraft>()->ShowPreview(bag);
     Stage::Json result = Ok();
     result["swapping"] = bags.HaveItemSwapping();
