@@ -10,7 +10,7 @@
 // An unknown option is an error: the usage goes to standard error and the exit code is 2.
 #include "app/sim/Sim.h"
 #ifdef VOXMIRE_HAS_CLIENT
-#include "platform/render/Client.h"
+#include "game/Client/Client.h"
 #endif
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
@@ -169,8 +169,8 @@ int main(int argc, char** argv)
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "where stored settings and saves live");
 #ifdef VOXMIRE_HAS_CLIENT
-    Render::ClientOptions client;
-    Render::ScreenshotOptions shot;
+    Voxmire::Client::ClientOptions client;
+    Voxmire::Client::ScreenshotOptions shot;
     std::string size;
     std::uint64_t seed = 0;
     float hour = -1;
@@ -225,7 +225,7 @@ int main(int argc, char** argv)
         shot.hud = !noHud;
         shot.showcase = !noShowcase;
         shot.dataDir = dataDir;
-        return Render::RunScreenshot(shot);
+        return Voxmire::Client::RunScreenshot(shot);
     }
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -237,7 +237,7 @@ int main(int argc, char** argv)
         client.vsync = !noVsync;
         client.showcase = !noShowcase;
         client.dataDir = dataDir;
-        return Render::RunClient(client);
+        return Voxmire::Client::RunClient(client);
     }
     std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
 #endif

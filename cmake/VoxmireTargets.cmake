@@ -21,9 +21,15 @@ function(voxmire_defaults target)
   target_compile_definitions(${target} PUBLIC VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}")
 endfunction()
 
-# A library made of every source below its folder.
+# A library made of every source below its folder, except the subfolders named
+# after EXCLUDE (each a library of its own).
+# voxmire_library(target [EXCLUDE folder...])
 function(voxmire_library target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)
     # A layer that has no code yet still links.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")

@@ -472,6 +472,19 @@ DamageResult World::DamageVoxel(const glm::ivec3& cell, int damage)
     return DamageResult::Destroyed;
 }
 
+VoxelDamage World::GetVoxelDamage(const glm::ivec3& cell) const
+{
+    const VoxelCell here = GetVoxelAtCell(cell);
+    if (here.IsEmpty() || !FindChunk(ChunkOfCell(cell))) return {};
+    const auto& d = _content.voxels.Get(here.type);
+    const int resistance = d.resistancePoints;
+    if (resistance == 0 || resistance >= 255 || d.isWater) return {};
+    auto it = _damage.find(CellKey(cell));
+    if (it == _damage.end() || _clockSeconds - it->second.lastHit > _content.world.damageDuration)
+        return {resistance, resistance};
+    return {std::clamp(it->second.left, 0, resistance), resistance};
+}
+
 bool World::DestroyVoxel(const glm::ivec3& cell)
 {
     Chunk* chunk = FindChunk(ChunkOfCell(cell));

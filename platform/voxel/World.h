@@ -38,6 +38,16 @@ enum class DamageResult
     Destroyed,
 };
 
+// How far hits have worn a voxel down: the points of its resistance still standing and the
+// whole resistance. A cell that hits cannot break (empty, water, resistance 0 or 255) has 0 of 0.
+struct VoxelDamage
+{
+    int left = 0;
+    int resistance = 0;
+    // 0 for a whole voxel, approaching 1 as it nears breaking.
+    float Broken() const { return resistance > 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(resistance) : 0.0f; }
+};
+
 class World
 {
 public:
@@ -101,6 +111,8 @@ public:
     bool PlaceVoxel(const glm::ivec3& cell, VoxelType type);
     // Takes damage off the voxel at the cell; it breaks when its resistance runs out.
     DamageResult DamageVoxel(const glm::ivec3& cell, int damage);
+    // What the voxel at the cell has left; a voxel left alone for the damage duration is whole.
+    VoxelDamage GetVoxelDamage(const glm::ivec3& cell) const;
     // Breaks the voxel as damage does: under-destroyed for the cell above (after removing
     // vegetation there), the voxel destroyed event, the tree registry told of a log.
     bool DestroyVoxel(const glm::ivec3& cell);

@@ -1,8 +1,8 @@
 // A running library on the desktop's simulated native half, on a manual
-// clock: a host, the native host with a profile, and the library started.
+// clock: a host, the native host with a profile, and the library started on
+// both (it is handed them; nothing is installed anywhere).
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -28,8 +28,8 @@ protected:
         Stage::HostOptions options;
         options.workers = 3;
         host = std::make_unique<Stage::Host>(options);
-        native = Phone::NativeHost::Install(*host, StartProfile());
-        Kivo::PluginManager::InitializePlugins();
+        native = Phone::NativeHost::Create(*host, StartProfile());
+        Kivo::PluginManager::InitializePlugins(*host, *native);
     }
 
     void TearDown() override
@@ -39,7 +39,6 @@ protected:
         for (int i = 0; i < 3000 && native->PendingReplies() > 0; ++i) host->Step(0.1);
         host->Step(0.1);
         Kivo::PluginManager::Shutdown();
-        Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
     }

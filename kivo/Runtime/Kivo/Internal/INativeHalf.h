@@ -1,6 +1,7 @@
 // Where the library's three platform halves come from. On a phone the
 // Android implementations serve them; on the desktop the simulated native
-// host of platform/phone does (installed through NativeHalf).
+// host of platform/phone does. The host program hands its half to
+// PluginManager::InitializePlugins.
 #pragma once
 
 #include "kivo/Runtime/Kivo/Internal/IMessageBridgeImpl.h"

@@ -1,8 +1,8 @@
-#include "platform/render/OffscreenRun.h"
+#include "game/Client/OffscreenRun.h"
 
-#include "platform/render/ClientSession.h"
-#include "platform/voxel/World.h"
+#include "game/Client/ClientSession.h"
 #include "platform/render/GlWindow.h"
+#include "platform/voxel/World.h"
 
 #include <epoxy/gl.h>
 
@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <system_error>
 
-namespace Render
+namespace Voxmire::Client
 {
+
+using namespace Render;
 
 namespace
 {
@@ -107,4 +109,4 @@ int OffscreenRun::VisibleDistance() const { return _parts->session->Renderer().V
 std::string OffscreenRun::RendererName() const { return _parts->window.RendererName(); }
 ClientSession& OffscreenRun::Session() { return *_parts->session; }
 
-} // namespace Render
+} // namespace Voxmire::Client

@@ -1,17 +1,17 @@
-#include "platform/render/ClientSession.h"
+#include "game/Client/ClientSession.h"
 
+#include "game/Client/GameLooks.h"
+#include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "game/Managers/ManagerData.h"
+#include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/Camera.h"
 #include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
 #include "platform/stage/MeshRenderer.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/SceneManager.h"
-#include "game/World/GamePlayer.h"
 #include "platform/voxel/FirstPersonController.h"
-#include "platform/voxel/ItemCatalogue.h"
+#include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"
 
 #include <algorithm>
@@ -20,14 +20,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 
-namespace Render
+namespace Voxmire::Client
 {
 
-bool ClientSession::IsBlockItem(const std::string& item)
-{
-    SpriteAtlas::BlockFaces faces;
-    return VoxelLooks::IconFaces(item, faces) && faces.flat.empty() && faces.fence.empty();
-}
+using namespace Render;
+
+float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell) { return world.GetVoxelDamage(cell).Broken(); }
 
 ClientSession::~ClientSession()
 {
@@ -42,6 +40,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
         _app.Continue();
     else
         _app.NewGame(seed);
+    // The game's world and player, once, from the running game.
     auto* game = ::World::GameWorld::Instance();
     if (game == nullptr || !game->IsInitialised())
     {
@@ -49,11 +48,16 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
         return false;
     }
     _world = &game->GetWorld();
+    _spawn = game->SpawnPoint();
+    _focus = game->Focus();
+    _gamePlayer = ::World::GamePlayer::Instance();
 
+    // Missing or broken look files are logged; what they would have described is drawn plain.
+    LoadGameLooks(_looks);
     if (!_font.Load()) return false;
-    WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _looks);
+    WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _voxelLooks);
     _source = std::make_unique<WorldChunkSource>(*_world);
-    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _looks, _models, _font);
+    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
     if (!_renderer->Init()) return false;
     _renderer->SetVisibleDistance(_world->VisibleDistance());
     _renderer->SetSource(_source.get());
@@ -81,8 +85,13 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     if (showcase) AddShowcase();
     if (hud)
     {
-        _hud = std::make_unique<PreviewHud>(Host().Scenes().ActiveScene(), Input());
-        _hud->SetHealth(17);
+        _hud = std::make_unique<ClientHud>(Host().Scenes().ActiveScene(), Input());
+        // A slot tapped in the bag is a tap of the bag screens, with their rules (pick, move, cancel).
+        _hud->onSlotTapped = [](const std::string& bag, int slot) {
+            if (Engine::Manager::ServiceLocator::ServiceAvailable<Engine::Manager::ManagerInventory>())
+                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
+        };
+        _hud->Show(ReadHudFigures(_gamePlayer, *_world));
     }
     return true;
 }
@@ -90,34 +99,22 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
 void ClientSession::Tick(float dt)
 {
     for (auto& w : _walkers) Walk(w, dt);
+    if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
     if (_controller && _player)
     {
-        std::vector<HotbarSlot> slots;
-        for (int i = 0; i < _player->Bags()->HotBarSlotCount(); ++i)
-        {
-            const auto s = _player->Bags()->HotBarSlot(i);
-            slots.push_back(s.IsEmpty() ? HotbarSlot{} : HotbarSlot{IconOf(*s.definition), static_cast<int>(s.quantity)});
-        }
-        if (_hud)
-        {
-            _hud->SetHotbar(slots);
-            _hud->SetSelected(_player->GetSelectedItemIndex());
-            if (Engine::Manager::ServiceLocator::ServiceAvailable<Managers::ManagerData>())
-            {
-                const auto* data = Engine::Manager::ServiceLocator::GetService<Managers::ManagerData>();
-                _hud->SetCoins(data->coin);
-                _hud->SetClock(data->day, _world->Clock().TimeOfDay());
-            }
-            else
-                _hud->SetClock(1, _world->Clock().TimeOfDay());
-        }
         UpdateHand(dt);
-        UpdateTarget(dt);
+        UpdateTarget();
     }
+}
+
+void ClientSession::Select(int slot)
+{
+    if (_player) _player->SetSelectedItemIndex(slot);
 }
 
 void ClientSession::Scroll(int steps)
 {
+    if (!_player) return;
     const int n = _player->Bags()->HotBarSlotCount();
     Select(((std::max(0, _player->GetSelectedItemIndex()) + steps) % n + n) % n);
 }
@@ -139,7 +136,7 @@ void ClientSession::PlaceTorches()
 {
     const Voxel::VoxelType torch = _world->Definitions().TypeOf("torch");
     if (torch == Voxel::AirVoxel) return;
-    const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
+    const glm::vec3 spawn = _spawn;
     const float spots[][2] = {{5, -1}, {9, 2}, {12, -3}, {3, 3}};
     for (const auto& t : spots)
     {
@@ -163,7 +160,7 @@ std::vector<glm::ivec3> ClientSession::AllChunks() const
 {
     std::vector<glm::ivec3> out;
     const int d = _world->VisibleDistance() + 1;
-    const glm::ivec3 centre = Voxel::ChunkOfCell(Voxel::WorldCell(::World::GameWorld::Instance()->Focus()));
+    const glm::ivec3 centre = Voxel::ChunkOfCell(Voxel::WorldCell(_focus));
     const auto& range = _world->Content().world;
     for (int y = Voxel::FloorDiv16(range.minHeight); y <= Voxel::FloorDiv16(range.maxHeight - 1); ++y)
         for (int z = centre.z - d; z <= centre.z + d; ++z)
@@ -174,7 +171,7 @@ std::vector<glm::ivec3> ClientSession::AllChunks() const
 
 Stage::Color ClientSession::AverageColour(Voxel::VoxelType type) const
 {
-    const Bitmap tile = _tiles.TileBitmap(_looks.Get(type).side);
+    const Bitmap tile = _tiles.TileBitmap(_voxelLooks.Get(type).side);
     float r = 0, g = 0, b = 0, n = 0;
     for (int y = 0; y < tile.Height(); ++y)
         for (int x = 0; x < tile.Width(); ++x)
@@ -192,10 +189,9 @@ void ClientSession::AddPlayer()
 {
     // The game's player: its controller, its camera and its bags are the ones drawn and driven here.
     auto& scene = Host().Scenes().ActiveScene();
-    auto* gamePlayer = ::World::GamePlayer::Instance();
-    if (gamePlayer == nullptr) return;
-    _controller = &gamePlayer->Controller();
-    _player = &gamePlayer->Player();
+    if (_gamePlayer == nullptr) return;
+    _controller = &_gamePlayer->Controller();
+    _player = &_gamePlayer->Player();
     if (_player->GetSelectedItemIndex() < 0) _player->SetSelectedItemIndex(0);
     auto* o = &_controller->GetGameObject();
     if (auto* cam = _controller->MainCamera(); cam && !cam->GetComponent<Stage::Camera>())
@@ -223,8 +219,9 @@ void ClientSession::UpdateHand(float dt)
     _heldThird->SetEnabled(_third && !slot.IsEmpty());
     if (!slot.IsEmpty())
     {
-        _hand->SetModel("item:" + IconOf(*slot.definition));
-        _heldThird->SetModel("item:" + IconOf(*slot.definition));
+        const std::string icon = slot.definition->icon.empty() ? slot.definition->voxelTypeName : slot.definition->icon;
+        _hand->SetModel("item:" + icon);
+        _heldThird->SetModel("item:" + icon);
     }
     _swing = _controller->IsFiring() ? _swing + dt : 0.0f;
     const float swing = _controller->IsFiring() ? std::sin(_swing * 14.0f) * 25.0f : 0.0f;
@@ -235,32 +232,20 @@ void ClientSession::UpdateHand(float dt)
     _body->SetPartRotation("head", {_controller->Pitch() * 0.6f, 0, 0});
 }
 
-void ClientSession::UpdateTarget(float dt)
+void ClientSession::UpdateTarget()
 {
     const auto& hit = _controller->Crosshair();
     if (!hit.hit || !hit.IsVoxel() || hit.distance > _controller->HitRange())
     {
         _renderer->SetTarget(std::nullopt);
-        _breaking.reset();
         return;
     }
-    if (_breaking != hit.cell) _broken = 0;
-    _breaking = hit.cell;
-    if (_controller->IsFiring())
-    {
-        const auto& d = _world->Definitions().Get(hit.voxelType);
-        const float perSecond = static_cast<float>(_player->GetHitDamage()) / std::max(0.05f, _player->hitDelay);
-        if (d.resistancePoints > 0 && d.resistancePoints < 255)
-            _broken = std::min(1.0f, _broken + dt * perSecond / static_cast<float>(d.resistancePoints));
-    }
-    else
-        _broken = 0;
-    _renderer->SetTarget(hit.cell, _broken);
+    _renderer->SetTarget(hit.cell, BreakingProgress(*_world, hit.cell));
 }
 
 void ClientSession::AddShowcase()
 {
-    const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
+    const glm::vec3 spawn = _spawn;
     const struct
     {
         const char* model;
@@ -268,9 +253,9 @@ void ClientSession::AddShowcase()
         float yaw;
         const char* state;
     } things[] = {
-        {"pig", 6, -2, -120, "Walk"},      {"pig", 8, 0.5f, 60, "Idle"},         {"chicken", 5, 1.5f, 190, "Walk"},
-        {"chicken", 6.5f, 2.5f, 250, "Idle"}, {"cow", 11, -4, -80, "Walk"},      {"sheep", 10, 4, 200, "Idle"},
-        {"zombie", 15, -1, 200, "Walk"},   {"skeleton", 17, 3, 230, "Idle"},    {"sheep", 13, 7, 100, "Walk"},
+        {"Pig", 6, -2, -120, "Walk"},      {"Pig", 8, 0.5f, 60, "Idle"},         {"Chicken", 5, 1.5f, 190, "Walk"},
+        {"Chicken", 6.5f, 2.5f, 250, "Idle"}, {"Cow", 11, -4, -80, "Walk"},      {"Sheep", 10, 4, 200, "Idle"},
+        {"Zombie", 15, -1, 200, "Walk"},   {"Skeleton", 17, 3, 230, "Idle"},    {"Sheep", 13, 7, 100, "Walk"},
         {"chest", 7, 3.5f, 200, "Idle"},   {"crafting_table", 7.5f, 5, 180, "Idle"},
         {"furnace", 8, 6.5f, 180, "Idle"}, {"oak_door", 9, -6, 180, "Idle"},    {"torch", 4, -2, 0, "Idle"},
         {"wheat_7", 6, -4, 0, "Idle"},     {"wheat_5", 6, -5, 0, "Idle"},       {"wheat_3", 6, -6, 0, "Idle"},
@@ -316,4 +301,4 @@ void ClientSession::Walk(Walker& w, float dt)
     w.object->GetTransform().localPosition = p;
 }
 
-} // namespace Render
+} // namespace Voxmire::Client

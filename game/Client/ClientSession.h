@@ -1,24 +1,25 @@
-// One run of the client: the game (Voxmire::GameApp) with its world scene,
-// the renderer over its voxel world, and the pieces the game does not have
-// yet, each marked as a stand-in: the first-person player (the voxel
-// engine's controller with a camera, the physics world and the world
-// collider when the game made none, a hot-bar of building blocks), the HUD,
-// and a showcase of creatures and block items near the spawn.
+// One run of the desktop client: the game (Voxmire::GameApp) with its world
+// scene, the renderer over its voxel world with the game's looks, and what
+// the game does not draw itself yet: the player's hand and body models, the
+// crosshair's block with the world's damage on it, the HUD (ClientHud, until
+// the game's screens exist), and a showcase of creatures and block items near
+// the spawn (box models only, no behaviour). This is the game's side of the
+// line: the renderer below it knows nothing of the game.
 #pragma once
 
+#include "game/Client/ClientHud.h"
 #include "game/Voxmire/GameApp.h"
+#include "platform/render/Font.h"
+#include "platform/render/LookBook.h"
 #include "platform/render/ModelLibrary.h"
-#include "platform/render/PreviewHud.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/VoxelLooks.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/VoxelLook.h"
 #include "platform/render/WorldChunkSource.h"
 #include "platform/stage/EventSystem.h"
-#include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
-#include "platform/voxel/ItemDefinition.h"
 #include "platform/voxel/VoxelCell.h"
-#include "platform/voxel/VoxelPlayer.h"
-#include "platform/voxel/VoxelWorldCollider.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,11 +35,20 @@ class MeshRenderer;
 namespace Voxel
 {
 class FirstPersonController;
+class VoxelPlayer;
 class World;
 } // namespace Voxel
 
-namespace Render
+namespace World
 {
+class GamePlayer;
+}
+
+namespace Voxmire::Client
+{
+
+// How far the crosshair's voxel is broken, 0..1, as the world counts it.
+float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell);
 
 class ClientSession
 {
@@ -46,18 +56,17 @@ public:
     // The way the first view looks, and the showcase is laid out along (degrees about +y).
     static constexpr float ShowcaseYaw = 28.0f;
 
-    // Items shown as small cubes of their world tiles when held or dropped.
-    static bool IsBlockItem(const std::string& item);
-
     explicit ClientSession(Voxmire::GameOptions options) : _app(std::move(options)), _events(_app.Host()) {}
     ~ClientSession();
+    ClientSession(const ClientSession&) = delete;
+    ClientSession& operator=(const ClientSession&) = delete;
 
     Stage::Host& Host() { return _app.Host(); }
     Voxmire::GameApp& App() { return _app; }
-    SceneRenderer& Renderer() { return *_renderer; }
+    Render::SceneRenderer& Renderer() { return *_renderer; }
     Stage::EventSystem& Events() { return _events; }
-    Voxel::InputController& Input() { return *Voxel::InputController::Of(&Host()); }
-    PreviewHud* Hud() { return _hud.get(); }
+    Voxel::InputController& Input() { return _app.Input(); }
+    ClientHud* Hud() { return _hud.get(); }
     Voxel::World* World() { return _world; }
 
     bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
@@ -65,10 +74,7 @@ public:
     // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
     void Tick(float dt);
 
-    void Select(int slot)
-    {
-        if (_player) _player->SetSelectedItemIndex(slot);
-    }
+    void Select(int slot);
     void Scroll(int steps);
     void ToggleView();
     void ToggleBag();
@@ -90,16 +96,12 @@ private:
 
     Stage::Color AverageColour(Voxel::VoxelType type) const;
 
-    std::string IconOf(const Voxel::ItemDefinition& d) const { return d.icon.empty() ? d.voxelTypeName : d.icon; }
-
     void AddPlayer();
 
     void UpdateHand(float dt);
 
-    // The crosshair's block, and how far holding hit has broken it (the world keeps the
-    // damage itself; the client follows the same count: hits of the hit delay, each the
-    // player's block damage, against the voxel's resistance).
-    void UpdateTarget(float dt);
+    // The crosshair's block, and how far the world says it is broken.
+    void UpdateTarget();
 
     void AddShowcase();
 
@@ -111,24 +113,26 @@ private:
     Voxmire::GameApp _app;
     Stage::EventSystem _events;
     Voxel::World* _world = nullptr;
-    TextureAtlas _tiles;
-    VoxelLookTable _looks;
-    SpriteAtlas _sprites{_tiles, &VoxelLooks::IconFaces};
-    ModelLibrary _models{&ClientSession::IsBlockItem};
-    Font _font;
-    std::unique_ptr<WorldChunkSource> _source;
-    std::unique_ptr<SceneRenderer> _renderer;
+    ::World::GamePlayer* _gamePlayer = nullptr;
+    glm::vec3 _spawn{0.0f}, _focus{0.0f};
+    Render::LookBook _looks;
+    Render::TextureAtlas _tiles{&_looks};
+    Render::VoxelLookTable _voxelLooks;
+    Render::SpriteAtlas _sprites{_tiles, &_looks};
+    Render::ModelLibrary _models{_looks};
+    Render::Font _font;
+    std::unique_ptr<Render::WorldChunkSource> _source;
+    std::unique_ptr<Render::SceneRenderer> _renderer;
     Voxel::VoxelPlayer* _player = nullptr; // the game's player's
     Voxel::FirstPersonController* _controller = nullptr;
     Stage::MeshRenderer* _hand = nullptr;
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
-    std::unique_ptr<PreviewHud> _hud;
+    std::unique_ptr<ClientHud> _hud;
     std::vector<Walker> _walkers;
-    std::optional<glm::ivec3> _breaking;
-    float _broken = 0, _swing = 0;
+    float _swing = 0;
     bool _third = false;
     char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;
 };
 
-} // namespace Render
+} // namespace Voxmire::Client

@@ -2,17 +2,15 @@
 // play in, or RunScreenshot for `--screenshot FILE [--frames N] [--seed S]`.
 //
 // The client runs the game (Voxmire::GameApp): a new game or the stored one,
-// its world scene with the voxel world. What the game does not build yet the
-// client stands in for, each piece marked so it can go when the game's own
-// lands: the first-person player (the voxel engine's controller, with its
-// camera and physics), a HUD with the movement pad, and a showcase of
-// creatures and block items near the start (box models only, no behaviour).
+// its world scene with the voxel world, drawn by the renderer with the
+// game's looks (ClientSession), with the HUD until the game's screens exist
+// and a showcase of creatures and block items near the start.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace Render
+namespace Voxmire::Client
 {
 
 struct ClientOptions
@@ -40,10 +38,8 @@ struct ScreenshotOptions
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };
 
-// Parses the client's options (--new, --seed S, --hour H, --size WxH, --no-vsync, --no-showcase,
-// --data-dir DIR) and
-// runs the window until it is closed. Returns the process exit code.
-int RunClient(int argc, char** argv);
+// Runs the window until it is closed. Returns the process exit code. (The command line is read by
+// main(), app/main.cpp, which refuses what it does not know.)
 int RunClient(const ClientOptions& options);
 
 // Starts a world, renders the frames on a manual clock (the same picture on every run),
@@ -51,8 +47,4 @@ int RunClient(const ClientOptions& options);
 int RunScreenshot(const ScreenshotOptions& options);
 int RunScreenshot(const std::string& path, int frames, std::uint64_t seed);
 
-// Reads --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third] [--no-hud] [--no-showcase];
-// false when --screenshot is absent. Bad values are reported in error.
-bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error);
-
-} // namespace Render
+} // namespace Voxmire::Client

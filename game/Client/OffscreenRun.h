@@ -2,16 +2,19 @@
 // clock: what the screenshot command and the frame-time benchmark run.
 #pragma once
 
+#include "game/Client/Client.h"
 #include "platform/render/Bitmap.h"
-#include "platform/render/Client.h"
 
 #include <memory>
 #include <string>
 
 namespace Render
 {
-
 struct FrameStats;
+}
+
+namespace Voxmire::Client
+{
 
 class OffscreenRun
 {
@@ -25,8 +28,8 @@ public:
     const std::string& Error() const;
     // One frame of 1/60 s, finished on the GPU; returns its wall time in milliseconds.
     double Frame();
-    Bitmap Picture() const;
-    const FrameStats& Stats() const;
+    Render::Bitmap Picture() const;
+    const Render::FrameStats& Stats() const;
     int VisibleDistance() const;
     std::string RendererName() const;
     // The running game and client, for scripted runs (tools, manual checks).
@@ -37,4 +40,4 @@ private:
     std::unique_ptr<Parts> _parts;
 };
 
-} // namespace Render
+} // namespace Voxmire::Client
