@@ -1,6 +1,7 @@
 // Headless runner lines (Voxmire::Sim::Execute, the voxmire_sim library) on a
 // started world. One runner per process starts a new game once (and again
-// every few thousand inputs, so that edited chunks do not pile up); each
+// every few thousand inputs, so that edited chunks do not pile up), with a
+// visible distance of 2 chunks so that a far teleport streams little; each
 // input is up to 16 lines, run from the same place: the player stands at the
 // start point when the first line runs. Lines that would start, continue or
 // restart a game are skipped (a game per input is far too slow to fuzz), and
@@ -8,6 +9,8 @@
 // walking, hitting, heights and voxels included. Every line gets a result
 // with a boolean "ok" that writes as JSON.
 #include "app/sim/Sim.h"
+#include "game/World/GameWorld.h"
+#include "platform/voxel/World.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>
@@ -24,6 +27,7 @@ namespace fs = std::filesystem;
 constexpr int LinesPerInput = 16;
 constexpr int InputsPerGame = 5000;
 constexpr double FrameBudget = 600;
+constexpr int VisibleDistance = 2;
 
 struct Runner
 {
@@ -46,6 +50,9 @@ struct Runner
         fs::remove_all(dir / "data");
         sim = std::make_unique<Voxmire::Sim>(dir / "data");
         if (!sim->Execute(R"({"cmd":"new_game","seed":42})")["ok"].get<bool>()) __builtin_trap();
+        // A small visible distance: every far teleport streams a new area in, and the streaming
+        // code is the same at any distance.
+        World::GameWorld::Instance()->GetWorld().SetVisibleDistance(VisibleDistance);
         const auto height = sim->Execute(R"({"cmd":"height","at":[0.5,0.5]})");
         if (!height["ok"].get<bool>() || !height["height"].is_number()) __builtin_trap();
         home = R"({"cmd":"teleport","at":[0.5,)" + std::to_string(height["height"].get<double>() + 0.5) + R"(,0.5]})";
