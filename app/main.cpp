@@ -6,9 +6,12 @@
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
+//   any of them with --native-half=desktop|java
+//                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
 //   voxmire --help               this usage
 // An unknown option is an error: the usage goes to standard error and the exit code is 2.
 #include "app/sim/Sim.h"
+#include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
@@ -78,6 +81,14 @@ std::string Summary(const Stage::Json& state)
                 out << " " << slot["itemName"].get<std::string>() << " x" << slot["quantity"].get<float>();
     }
     return out.str();
+}
+
+// A native half this build has ("desktop", "java" with the Java half built).
+std::string CheckNativeHalf(const std::string& name)
+{
+    if (Voxmire::IsNativeHalf(name)) return {};
+    return std::string("no native half \"") + name + "\" in this build (desktop" +
+           (Voxmire::IsNativeHalf("java") ? ", java" : "; java needs -DVOXMIRE_KIVO_JAVA=ON") + ")";
 }
 } // namespace
 
@@ -165,9 +176,13 @@ int main(int argc, char** argv)
                "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
                "          [--no-hud] [--no-showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
-               "  voxmire --help");
+               "  voxmire --help\n"
+               "Each takes --native-half=desktop|java (Kivo's native half; java: its Java half on an embedded JVM).");
     std::string dataDir;
+    std::string nativeHalf;
     app.add_option("--data-dir", dataDir, "where stored settings and saves live");
+    app.add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
+        ->check(CheckNativeHalf);
 #ifdef VOXMIRE_HAS_CLIENT
     Voxmire::Client::ClientOptions client;
     Voxmire::Client::ScreenshotOptions shot;
@@ -194,6 +209,8 @@ int main(int argc, char** argv)
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
     sim->add_flag("--demo", demo, "play a short demo game");
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
+    sim->add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
+        ->check(CheckNativeHalf);
 
     try
     {
@@ -208,6 +225,8 @@ int main(int argc, char** argv)
         std::cerr << "voxmire: " << e.what() << "\n\n" << app.help();
         return 2;
     }
+
+    if (!nativeHalf.empty()) Voxmire::SetDefaultNativeHalf(nativeHalf);
 
     if (sim->parsed())
     {

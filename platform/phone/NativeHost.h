@@ -12,7 +12,7 @@
 // after it has gone is dropped with a log line.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "platform/phone/NativeProfile.h"
 #include "platform/stage/Random.h"
 

@@ -118,6 +118,10 @@ TEST_F(NativeHostTest, UnitsTheSdkNeverMadeFailWhateverIsAsked)
     EXPECT_EQ(Bridge().Call("FacebookAdsBridgeCreateInterstitialAd", "x"), "false");
 }
 
+#ifndef KIVO_TESTS_JAVA_HALF
+// The desktop bridge's own delivery rules (through the Java half a message in flight keeps
+// its peer alive instead, tests/kivo/java).
+
 // A bridge that goes away while a message is being handed to it: its
 // destruction, on another thread, waits until that delivery is over, and
 // what falls due after it is dropped with a log line instead of reaching it.
@@ -161,3 +165,4 @@ TEST_F(NativeHostTest, ABridgeTakenDownFromInsideItsOwnDeliveryGoesAtOnce)
     native->SendFromNative("Test_selfDetach", "");
     EXPECT_EQ(bridge, nullptr);
 }
+#endif

@@ -10,7 +10,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdMob.h"
 #include "kivo/Runtime/Kivo/Internal/Adjust.h"
 #include "kivo/Runtime/Kivo/Internal/FacebookAds.h"
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/IronSource.h"
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
 #include "kivo/Runtime/Kivo/Internal/MediationLifecycle.h"

@@ -1,6 +1,6 @@
 #include "kivo/Runtime/Kivo/Thread.h"
 
-#include "kivo/Runtime/Kivo/Internal/INativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
 #include "kivo/Runtime/Kivo/Internal/SpinLock.h"
 #include "platform/stage/GameObject.h"

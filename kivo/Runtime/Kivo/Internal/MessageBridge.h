@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kivo/Runtime/Kivo/IMessageBridge.h"
-#include "kivo/Runtime/Kivo/Internal/IMessageBridgeImpl.h"
+#include "kivo/Runtime/Kivo/IMessageBridgeImpl.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,4 @@
+// The plug-in manager's platform half, made by the native half.
 #pragma once
 
 #include <string>
