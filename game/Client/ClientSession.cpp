@@ -70,16 +70,16 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
 
     // The world tells what to remesh; everything loaded so far is asked for now.
     _world->onChunkLoaded.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
-        this, &_loadedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), {c.x, c.y, c.z}, false); }));
+        this, &_loadedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), c, false); }));
     _world->onChunkChanged.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
-        this, &_changedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), {c.x, c.y, c.z}, true); }));
+        this, &_changedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), c, true); }));
     _world->onChunkDropped.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
-        this, &_droppedKey, [this](const Voxel::ChunkCoord& c) { _renderer->Chunks().Remove({c.x, c.y, c.z}); }));
+        this, &_droppedKey, [this](const Voxel::ChunkCoord& c) { _renderer->Chunks().Remove(c); }));
     _world->onVoxelDestroyed.Add(Stage::Delegate<void(const Voxel::ChunkCoord&, int, Voxel::VoxelType)>::Make(
         this, &_destroyedKey, [this](const Voxel::ChunkCoord& c, int index, Voxel::VoxelType type) {
             _renderer->Effects().Burst(Voxel::World::GetVoxelCenter(c, index), AverageColour(type), 18);
         }));
-    for (const auto& chunk : AllChunks()) _renderer->Meshes().Request({chunk.x, chunk.y, chunk.z});
+    for (const auto& chunk : AllChunks()) _renderer->Meshes().Request(chunk);
 
     AddPlayer();
     if (showcase) AddShowcase();
@@ -156,13 +156,15 @@ void ClientSession::Face(float yawDegrees, float pitchDegrees)
                         glm::vec3(0, 0.8f, 0));
 }
 
-std::vector<glm::ivec3> ClientSession::AllChunks() const
+std::vector<Voxel::ChunkCoord> ClientSession::AllChunks() const
 {
-    std::vector<glm::ivec3> out;
+    std::vector<Voxel::ChunkCoord> out;
     const int d = _world->VisibleDistance() + 1;
-    const glm::ivec3 centre = Voxel::ChunkOfCell(Voxel::WorldCell(_focus));
+    const Voxel::ChunkCoord centre = Voxel::ChunkOfCell(Voxel::WorldCell(_focus));
     const auto& range = _world->Content().world;
-    for (int y = Voxel::FloorDiv16(range.minHeight); y <= Voxel::FloorDiv16(range.maxHeight - 1); ++y)
+    const int lo = Voxel::FloorDiv(range.minHeight, Voxel::ChunkSize);
+    const int hi = Voxel::FloorDiv(range.maxHeight - 1, Voxel::ChunkSize);
+    for (int y = lo; y <= hi; ++y)
         for (int z = centre.z - d; z <= centre.z + d; ++z)
             for (int x = centre.x - d; x <= centre.x + d; ++x)
                 if (_world->FindChunk({x, y, z})) out.push_back({x, y, z});

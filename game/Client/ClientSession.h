@@ -92,7 +92,7 @@ private:
         glm::vec3 heading;
     };
 
-    std::vector<glm::ivec3> AllChunks() const;
+    std::vector<Voxel::ChunkCoord> AllChunks() const;
 
     Stage::Color AverageColour(Voxel::VoxelType type) const;
 
