@@ -15,6 +15,7 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
+#include "platform/stage/DataDirLock.h"
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
@@ -166,7 +167,7 @@ void ReadSize(const std::string& text, int& width, int& height)
 #endif
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     CLI::App app{"Voxmire, a voxel survival game. Without a subcommand: the game in a window (the headless demo "
                  "when there is no display)."};
@@ -261,4 +262,18 @@ int main(int argc, char** argv)
     std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
 #endif
     return PlayDemo(dataDir);
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Stage::DataDirInUse& e)
+    {
+        // A second copy on the same data folder plays nothing and writes nothing.
+        std::cerr << "voxmire: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -11,6 +11,13 @@ namespace Voxmire
 {
 namespace
 {
+// A save or a continue that did not happen answers ok:false with the game's reason.
+Stage::Json Outcome(const GameResult& result)
+{
+    if (!result.ok) throw CommandError(result.error);
+    return Ok();
+}
+
 Stage::Json NewGame(Sim& sim, const Fields& in)
 {
     sim.Game().NewGame(in.Unsigned("seed", 1));
@@ -19,8 +26,7 @@ Stage::Json NewGame(Sim& sim, const Fields& in)
 
 Stage::Json Continue(Sim& sim, const Fields&)
 {
-    sim.Game().Continue();
-    return Ok();
+    return Outcome(sim.Game().Continue());
 }
 
 Stage::Json Advance(Sim& sim, const Fields& in)
@@ -41,26 +47,22 @@ Stage::Json State(Sim& sim, const Fields&)
 
 Stage::Json Pause(Sim& sim, const Fields& in)
 {
-    sim.Game().Pause(in.Bool("value"));
-    return Ok();
+    return Outcome(sim.Game().Pause(in.Bool("value")));
 }
 
 Stage::Json Focus(Sim& sim, const Fields& in)
 {
-    sim.Game().Focus(in.Bool("value"));
-    return Ok();
+    return Outcome(sim.Game().Focus(in.Bool("value")));
 }
 
 Stage::Json Quit(Sim& sim, const Fields&)
 {
-    sim.Game().Quit();
-    return Ok();
+    return Outcome(sim.Game().Quit());
 }
 
 Stage::Json Save(Sim& sim, const Fields&)
 {
-    sim.Game().SaveAll();
-    return Ok();
+    return Outcome(sim.Game().SaveAll());
 }
 
 Stage::Json Restart(Sim& sim, const Fields&)
