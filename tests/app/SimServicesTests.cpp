@@ -192,11 +192,12 @@ TEST_F(ServicesRunnerTest, BadServicesLinesAreRefusedAndTheRunnerGoesOn)
         R"({"cmd":"events"})",
     });
     const char* errors[] = {"the store shows no purchase dialogue",
-                            "field \"answer\" must be bought, canceled, failed or already_pending",
-                            "field \"pack\" must be 1 to 5 or a coin pack's product id",
+                            "field \"answer\" must be one of bought, canceled, failed, already_pending (not \"maybe\")",
+                            "field \"pack\" must be a whole number between 1 and 5",
                             "there is no booster controller: start or continue a game first",
-                            "field \"format\" must be interstitial or rewarded",
-                            "unknown category \"nowhere\"",
+                            "field \"format\" must be one of interstitial, rewarded (not \"banner\")",
+                            "field \"category\" must be one of scene_home, scene_gameplay, popup_settings, popup_victory, "
+                            "popup_continue, popup_shop, popup_shop_booster (not \"nowhere\")",
                             "field \"profile\" must be a JSON object"};
     for (std::size_t i = 0; i < std::size(errors); ++i)
     {
