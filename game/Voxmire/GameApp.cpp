@@ -93,7 +93,9 @@ void GameApp::RegisterScenes()
             {
                 scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
                 scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
-                scene.CreateObject("Directional Light")->AddComponent<World::Sun>();
+                // The scene's sun: by night a faint moonlight rather than the component's black, so
+                // the night is dark but never flat.
+                scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
