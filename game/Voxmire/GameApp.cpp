@@ -4,7 +4,8 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
-#include "game/World/GamePlayer.h"
+#include "game/Engine/Controller/ControllerGamePlay.h"
+#include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
@@ -71,8 +72,9 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
             if (name == GameScene)
             {
-                scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
-                scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
+                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };

@@ -69,6 +69,8 @@ public:
     virtual ~IBlockItems() = default;
     // The object carries a BlockItem.
     virtual bool IsBlockItem(const Stage::GameObject& object) const = 0;
+    // What the block item is (its definition's name).
+    virtual ItemName Kind(const Stage::GameObject& block) const = 0;
     // A block item that is picked up on approach rather than hit or opened.
     virtual bool CanPickOnApproach(const Stage::GameObject& block) const = 0;
     virtual bool IsFence(const Stage::GameObject& block) const = 0;
