@@ -14,13 +14,20 @@ endif()
 function(voxmire_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
-  target_include_directories(${target} PUBLIC "${VOXMIRE_ROOT}")
-  target_compile_definitions(${target} PUBLIC VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}")
+  # Installed targets (Kivo's package) find their headers under the prefix's include folder.
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${VOXMIRE_ROOT}> $<INSTALL_INTERFACE:include>)
+  target_compile_definitions(${target} PUBLIC $<BUILD_INTERFACE:VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}">)
 endfunction()
 
-# A library made of every source below its folder.
+# A library made of every source below its folder, except the subfolders named
+# after EXCLUDE (each a library of its own).
+# voxmire_library(target [EXCLUDE folder...])
 function(voxmire_library target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
   if(NOT sources)
     # A layer that has no code yet still links.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp")
@@ -32,12 +39,12 @@ function(voxmire_library target)
 endfunction()
 
 # One test executable per layer, each file a unit, every gtest case a ctest test.
-# voxmire_tests(target lib... [LABELS label...] [SOURCES file...])
+# voxmire_tests(target lib... [LABELS label...] [SOURCES file...] [PREFIX text])
 # Without SOURCES, every *.cpp of the folder. One label per executable (default
-# "unit"); label "threads" puts the tests
-# in the ThreadSanitizer run.
+# "unit"); label "threads" puts the tests in the ThreadSanitizer run. PREFIX
+# starts every test's name (for sources built into two executables).
 function(voxmire_tests target)
-  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "LABELS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -53,6 +60,6 @@ function(voxmire_tests target)
   if(NOT labels)
     set(labels unit)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}"
     PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}" LABELS "${labels}")
 endfunction()

@@ -7,6 +7,7 @@
 #include "game/Engine/Controller/ControllerGamePlay.h"
 #include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
+#include "game/Voxmire/GameNativeHalf.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
@@ -48,6 +49,7 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _physics = std::make_unique<Stage::PhysicsWorld>(*_host);
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
+    _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     RegisterScenes();
     LoadScene(HomeScene);
 }
@@ -59,6 +61,7 @@ GameApp::~GameApp()
     _audio.reset();
     _input.reset();
     _physics.reset();
+    _native.reset();
     _host.reset();
     ServiceLocator::Reset();
     Stage::StoredSettings::Reset();

@@ -26,6 +26,11 @@ namespace Voxel
 class InputController;
 }
 
+namespace Kivo::Internal
+{
+class INativeHalf;
+}
+
 namespace Voxmire
 {
 
@@ -34,6 +39,8 @@ struct GameOptions
     std::filesystem::path dataDir; // empty: the user's data folder
     bool manualClock = true;
     unsigned workers = 0;
+    // Kivo's native half for this game (see GameNativeHalf.h); empty: the process's choice.
+    std::string nativeHalf;
 };
 
 class GameApp
@@ -48,6 +55,8 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     Stage::Host& Host() { return *_host; }
+    // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
+    const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
@@ -84,6 +93,7 @@ private:
     std::unique_ptr<Stage::PhysicsWorld> _physics;
     std::unique_ptr<Voxel::InputController> _input;
     std::unique_ptr<Stage::AudioSystem> _audio;
+    std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::uint64_t _seed = 0;
     bool _inGame = false;
 };

@@ -9,7 +9,6 @@
 #include "game/World/ItemVocabulary.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/WorldBagHooks.h"
-#include "game/World/WorldJobRunner.h"
 #include "platform/stage/DataDir.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Host.h"
@@ -49,9 +48,8 @@ void GameWorld::Awake()
     }
     content->world.seed = seed;
 
-    _runner = std::make_unique<WorldJobRunner>(GetHost().Workers());
     _world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(),
-                                            _runner.get());
+                                            &GetHost().Workers());
     _catalogue = std::make_unique<Voxel::ItemCatalogue>();
     _catalogue->SetVocabulary(MakeItemVocabulary());
     _catalogue->LoadResource();

@@ -1,14 +1,14 @@
 // The voxel world: the chunk map, streaming around the player, generation on
 // workers, light, queries and ray casts, edits with their events, the clock,
 // and the save. Everything here runs on the main thread; only ChunkGenerator
-// runs on workers, and its results are swapped in by Update in chunk
-// coordinate order, so a manual clock gives the same world on any machine.
+// runs on the host's worker pool, each job due at the clock of the frame that
+// asked for it, and its results are swapped in by Update in chunk coordinate
+// order, so a manual clock gives the same world on any machine.
 #pragma once
 
 #include "platform/stage/Delegate.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/ChunkGenerator.h"
-#include "platform/voxel/IJobRunner.h"
 #include "platform/voxel/ISaveGameObject.h"
 #include "platform/voxel/LightEngine.h"
 #include "platform/voxel/TerrainGenerator.h"
@@ -25,6 +25,11 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Stage
+{
+class WorkerPool;
+}
+
 namespace Voxel
 {
 
@@ -38,11 +43,21 @@ enum class DamageResult
     Destroyed,
 };
 
+// How far hits have worn a voxel down: the points of its resistance still standing and the
+// whole resistance. A cell that hits cannot break (empty, water, resistance 0 or 255) has 0 of 0.
+struct VoxelDamage
+{
+    int left = 0;
+    int resistance = 0;
+    // 0 for a whole voxel, approaching 1 as it nears breaking.
+    float Broken() const { return resistance > 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(resistance) : 0.0f; }
+};
+
 class World
 {
 public:
-    // runner may be null: jobs then run inline on the main thread.
-    World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, IJobRunner* runner = nullptr);
+    // workers may be null: generation then runs inline on the main thread, inside Update.
+    World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, Stage::WorkerPool* workers = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -66,7 +81,7 @@ public:
     // player and drops unmodified chunks far away.
     void Update(double clockSeconds, const glm::vec3& player);
     bool IsInitialised() const { return _initialised; }
-    // Generates every missing chunk in a box of chunk coordinates on the runner and swaps them in.
+    // Generates every missing chunk in a box of chunk coordinates on the workers and swaps them in.
     void GenerateBox(const ChunkCoord& min, const ChunkCoord& max);
 
     std::size_t ChunkCount() const { return _chunks.size(); }
@@ -101,6 +116,8 @@ public:
     bool PlaceVoxel(const glm::ivec3& cell, VoxelType type);
     // Takes damage off the voxel at the cell; it breaks when its resistance runs out.
     DamageResult DamageVoxel(const glm::ivec3& cell, int damage);
+    // What the voxel at the cell has left; a voxel left alone for the damage duration is whole.
+    VoxelDamage GetVoxelDamage(const glm::ivec3& cell) const;
     // Breaks the voxel as damage does: under-destroyed for the cell above (after removing
     // vegetation there), the voxel destroyed event, the tree registry told of a log.
     bool DestroyVoxel(const glm::ivec3& cell);
@@ -179,8 +196,7 @@ private:
     WorldContent _content;
     std::unique_ptr<TerrainGenerator> _generator;
     std::unique_ptr<ChunkGenerator> _chunkGenerator;
-    std::unique_ptr<IJobRunner> _ownRunner;
-    IJobRunner* _runner;
+    Stage::WorkerPool* _workers;
     LightEngine _light;
     const ItemCatalogue* _items = nullptr;
 

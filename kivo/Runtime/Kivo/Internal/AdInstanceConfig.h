@@ -82,12 +82,15 @@ private:
 template <class Ad> class AdInstanceConfig
 {
 public:
-    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node)
+    // depth: how many waterfalls the node is inside.
+    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node, int depth = 0)
     {
         if (node.is_array())
         {
+            if (depth >= JsonRead::MaxDepth)
+                JsonRead::TooDeep("a waterfall inside " + std::to_string(depth) + " others");
             std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
-            for (const auto& element : node) items.push_back(Parse(format, element));
+            for (const auto& element : node) items.push_back(Parse(format, element, depth + 1));
             return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));
         }
         const auto network = AdsConfigUtils::ParseNetwork(JsonRead::String(JsonRead::Required(node, "network"), "network"));
