@@ -7,11 +7,15 @@
 #include "game/Engine/Manager/ManagerCraftQuick.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/World/GamePlayer.h"
+#include "game/World/PlayFirstPersonController.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "game/World/PlayerInventory.h"
+#include "platform/stage/Collider.h"
+#include "platform/stage/GameObject.h"
 #include "platform/stage/Log.h"
+#include "platform/stage/Scene.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/VoxelPlayer.h"
@@ -246,6 +250,7 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         return Ok();
     }
     if (auto result = DispatchPlay(cmd, command)) return *result;
+    if (auto result = DispatchPlayer(cmd, command)) return *result;
     throw CommandError("unknown command \"" + cmd + "\"");
 }
 
@@ -377,8 +382,8 @@ std::optional<Stage::Json> Sim::DispatchPlay(const std::string& cmd, const Stage
         const std::string name = StringField(command, "name");
         static const char* known[] = {Voxel::Buttons::Hit, Voxel::Buttons::Use, Voxel::Buttons::Jump,
                                       Voxel::Buttons::Run, Voxel::Buttons::Crouch, Voxel::Buttons::Fly,
-                                      Voxel::Buttons::Build, Voxel::Buttons::LeftControl, Voxel::Buttons::LeftShift,
-                                      Voxel::Buttons::LeftAlt};
+                                      Voxel::Buttons::Build, Voxel::Buttons::View, Voxel::Buttons::LeftControl,
+                                      Voxel::Buttons::LeftShift, Voxel::Buttons::LeftAlt};
         if (std::none_of(std::begin(known), std::end(known), [&](const char* k) { return name == k; }))
             throw CommandError("unknown button \"" + name + "\"");
         if (BoolField(command, "down"))
@@ -422,6 +427,73 @@ std::optional<Stage::Json> Sim::DispatchPlay(const std::string& cmd, const Stage
         Input().Release(Voxel::Buttons::Use);
         _game->Advance(1.0 / 60);
         return Ok();
+    }
+    return std::nullopt;
+}
+
+std::optional<Stage::Json> Sim::DispatchPlayer(const std::string& cmd, const Stage::Json& command)
+{
+    if (cmd == "view")
+    {
+        RequirePlayer().PlayerController().SetThirdPerson(BoolField(command, "third"));
+        return Ok();
+    }
+    if (cmd == "damage")
+    {
+        // A blow through the player's hit path: armour first, then health; an optional push.
+        const double amount = NumberField(command, "amount", 0, true);
+        if (amount < 0 || amount > 1000) throw CommandError("field \"amount\" must be between 0 and 1000");
+        const glm::vec3 direction = command.contains("direction") ? PointField(command, "direction") : glm::vec3(0.0f);
+        if (glm::length(direction) > 10.0f) throw CommandError("field \"direction\" must be at most 10 long");
+        RequirePlayer().PlayerController().HitMe(direction, static_cast<float>(amount));
+        return Ok();
+    }
+    if (cmd == "aim")
+    {
+        // At the middle of a voxel's face that looks towards the eye, or at a scene object by name.
+        auto& controller = RequirePlayer().PlayerController();
+        glm::vec3 target(0.0f);
+        if (command.contains("cell"))
+        {
+            // Of the faces turned to the eye, the one it sees most squarely whose neighbour is open.
+            const glm::ivec3 cell = CellOf(PointField(command, "cell"));
+            const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
+            const glm::vec3 d = controller.EyePosition() - centre;
+            auto& world = RequireWorld().GetWorld();
+            int best = -1;
+            for (int pass = 0; pass < 2 && best < 0; ++pass)
+                for (int a = 0; a < 3; ++a)
+                {
+                    if (std::abs(d[a]) < 1e-4f || (best >= 0 && std::abs(d[a]) <= std::abs(d[best]))) continue;
+                    glm::ivec3 next = cell;
+                    next[a] += d[a] > 0 ? 1 : -1;
+                    if (pass == 0 && world.GetVoxelAtCell(next).IsSolid()) continue;
+                    best = a;
+                }
+            glm::vec3 face(0.0f);
+            if (command.contains("face"))
+                face = PointField(command, "face") * 0.5f;
+            else if (best >= 0)
+                face[best] = d[best] > 0 ? 0.5f : -0.5f;
+            target = centre + face;
+        }
+        else if (command.contains("object"))
+        {
+            const std::string name = StringField(command, "object");
+            auto* o = RequirePlayer().GetGameObject().GetScene().Find(name);
+            if (o == nullptr) throw CommandError("no object \"" + name + "\"");
+            const auto* collider = o->GetComponent<Stage::Collider>();
+            target = collider ? collider->GetBounds().Center() : o->GetTransform().Position();
+        }
+        else
+            throw CommandError("give \"cell\" or \"object\"");
+        controller.LookAt(target);
+        const auto& hit = controller.Crosshair();
+        Stage::Json result = Ok();
+        result["onBlock"] = controller.CrosshairOnBlock();
+        if (hit.IsVoxel()) result["cell"] = {hit.cell.x, hit.cell.y, hit.cell.z};
+        if (const auto* c = hit.collider.Get()) result["object"] = c->GetGameObject().name;
+        return result;
     }
     return std::nullopt;
 }

@@ -29,6 +29,8 @@ private:
     Stage::Json Dispatch(const Stage::Json& command);
     // The commands of play in a game (items, world, player); none when cmd is not one of them.
     std::optional<Stage::Json> DispatchPlay(const std::string& cmd, const Stage::Json& command);
+    // The player's own commands: the view, a blow on the player, aiming at a voxel or an object.
+    std::optional<Stage::Json> DispatchPlayer(const std::string& cmd, const Stage::Json& command);
     void Start();
 
     std::filesystem::path _dataDir;

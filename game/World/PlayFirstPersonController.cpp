@@ -26,6 +26,7 @@
 #include "platform/voxel/VoxelDefinition.h"
 #include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"
+#include "platform/voxel/WorldItem.h"
 #include "platform/voxel/WorldItems.h"
 #include "platform/voxel/WorldSounds.h"
 
@@ -861,6 +862,7 @@ void PlayFirstPersonController::PutFence(const glm::vec3& place)
     if (Sounds()) Sounds()->Play(GetHost(), Sounds()->build, place);
     Stage::GameObject* o = _operations ? _operations->ItemPut(place, *consumed.item, false) : nullptr;
     if (o == nullptr) return;
+    KeepPlaced(*o);
     auto* blocks = FindPart<IBlockItems>();
     if (!(blocks && blocks->SetFenceEnviroment(*o, *GetWorld()))) RotateToPlayer(*o);
 }
@@ -902,6 +904,7 @@ Stage::GameObject* PlayFirstPersonController::PutCurrentItem(const glm::vec3& pl
     if (Sounds()) Sounds()->Play(GetHost(), Sounds()->build, place);
     Stage::GameObject* o = _operations ? _operations->ItemPut(place, *consumed.item, false) : nullptr;
     if (o == nullptr) return nullptr;
+    KeepPlaced(*o);
     if (auto* blocks = FindPart<IBlockItems>())
     {
         const glm::ivec3 cell = Voxel::WorldCell(place + glm::vec3(0.0f, 0.5f, 0.0f));
@@ -933,6 +936,12 @@ void PlayFirstPersonController::PutCurrentSaplingItem(const glm::vec3& ground)
         o->GetTransform().SetPosition({at.x, ground.y, at.z});
         if (auto* blocks = FindPart<IBlockItems>()) blocks->SetGrowCell(*o, chunk, index);
     }
+}
+
+void PlayFirstPersonController::KeepPlaced(Stage::GameObject& placed)
+{
+    // A placed block is not picked up by walking near it, as a block loaded from the save is not.
+    if (auto* item = placed.GetComponent<Voxel::WorldItem>()) item->canPickOnApproach = false;
 }
 
 void PlayFirstPersonController::ConfigIdentifyId(Stage::GameObject& placed)

@@ -176,6 +176,7 @@ private:
     void Dispatch(int event) const;
     void PlayEatingSound();
     bool VoxelIs(const glm::vec3& point, int itemName) const;
+    void KeepPlaced(Stage::GameObject& placed);
 
     GamePlayer* _gamePlayer = nullptr;
     WorldOperations* _operations = nullptr;

@@ -156,6 +156,11 @@ TEST_F(PlayerBuild, PlacingADoorMovesHome)
     EXPECT_NEAR(glm::distance(controller->HomeCharacterPosition(), controller->GetTransform().Position()), 0.0f, 1e-4f);
     EXPECT_EQ(data->homePosition, controller->HomeCharacterPosition());
     EXPECT_EQ(blocks.faced.size(), 1u); // turned to the player
+    // It stays where it was placed, not picked up again by the player beside it.
+    Advance(3.0);
+    EXPECT_FLOAT_EQ(Held(oak_door), 0);
+    ASSERT_EQ(blocks.grown.size(), 1u);
+    EXPECT_FALSE(blocks.grown[0].first->IsDestroyed());
 }
 
 TEST_F(PlayerBuild, AChestShowsItsScreenAfterItOpensAndClosesAFrameAfterIt)
