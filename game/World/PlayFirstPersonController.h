@@ -67,8 +67,6 @@ public:
     Engine::Components::Health* health = nullptr;
     Engine::Components::Hunger* hunger = nullptr;
     glm::quat HomeCharacterRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Engine::Manager::ManagerEvent* _mgEvent = nullptr;
-    Managers::ManagerData* _mgData = nullptr;
     // The aiming camera of the third-person view (the hit ray's origin there).
     Stage::Transform* p_Camera = nullptr;
     // The body model (third person) and the arms model (first person; its parent is the head).
@@ -83,7 +81,6 @@ public:
     Engine::Components::HasToolOnHand* firstToolOnHand = nullptr;
     bool isEating = false;
     bool isBowing = false;
-    std::array<Stage::RaycastHit, 5> _tmpHits{};
     // Sideways walk: 0 straight, 1 right, 2 left; whether it changed this frame.
     int m_LeftRight = 0;
     bool LeftRightChange = false;
@@ -178,6 +175,10 @@ private:
     bool VoxelIs(const glm::vec3& point, int itemName) const;
     void KeepPlaced(Stage::GameObject& placed);
 
+    Engine::Manager::ManagerEvent* _mgEvent = nullptr;
+    Managers::ManagerData* _mgData = nullptr;
+    // The reusable result buffer of the build rules' rays.
+    std::array<Stage::RaycastHit, 5> _tmpHits{};
     GamePlayer* _gamePlayer = nullptr;
     WorldOperations* _operations = nullptr;
     glm::vec3 _home{0.0f};
