@@ -68,6 +68,13 @@ bool BoolField(const Stage::Json& command, const char* name)
 
 Stage::Json Ok() { return Stage::Json{{"ok", true}}; }
 
+// A save or a continue that did not happen answers ok:false with the game's reason.
+Stage::Json Outcome(const GameResult& result)
+{
+    if (!result.ok) throw CommandError(result.error);
+    return Ok();
+}
+
 glm::vec3 PointField(const Stage::Json& command, const char* name)
 {
     const auto& v = Field(command, name);
@@ -181,11 +188,7 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         _game->NewGame(static_cast<std::uint64_t>(seed));
         return Ok();
     }
-    if (cmd == "continue")
-    {
-        _game->Continue();
-        return Ok();
-    }
+    if (cmd == "continue") return Outcome(_game->Continue());
     if (cmd == "advance")
     {
         const double seconds = NumberField(command, "seconds", 0, true);
@@ -202,26 +205,10 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         for (auto it = state.begin(); it != state.end(); ++it) result[it.key()] = it.value();
         return result;
     }
-    if (cmd == "pause")
-    {
-        _game->Pause(BoolField(command, "value"));
-        return Ok();
-    }
-    if (cmd == "focus")
-    {
-        _game->Focus(BoolField(command, "value"));
-        return Ok();
-    }
-    if (cmd == "quit")
-    {
-        _game->Quit();
-        return Ok();
-    }
-    if (cmd == "save")
-    {
-        _game->SaveAll();
-        return Ok();
-    }
+    if (cmd == "pause") return Outcome(_game->Pause(BoolField(command, "value")));
+    if (cmd == "focus") return Outcome(_game->Focus(BoolField(command, "value")));
+    if (cmd == "quit") return Outcome(_game->Quit());
+    if (cmd == "save") return Outcome(_game->SaveAll());
     if (cmd == "restart")
     {
         // As a killed process: nothing is saved; the new game state comes from what was stored.

@@ -11,6 +11,7 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
+#include "platform/stage/DataDirLock.h"
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
@@ -102,7 +103,7 @@ bool TakeNativeHalf(int& argc, char** argv)
 }
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
     if (!TakeNativeHalf(argc, argv)) return 2;
     const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
@@ -185,4 +186,18 @@ int main(int argc, char** argv)
         return runner.Run(std::cin, std::cout);
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Stage::DataDirInUse& e)
+    {
+        // A second copy on the same data folder plays nothing and writes nothing.
+        std::cerr << "voxmire: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -210,7 +210,7 @@ int RunClient(const ClientOptions& options)
     controls.onBag = [&] { s.ToggleBag(); };
     controls.onView = [&] { s.ToggleView(); };
     SDL_StartTextInput();
-    bool running = true, focused = true;
+    bool running = true;
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
@@ -220,8 +220,10 @@ int RunClient(const ClientOptions& options)
             if (e.type == SDL_QUIT)
             {
                 // Closing the window is leaving the app: focus goes first, so the world
-                // saves as it does when a phone sends the game away, then quit.
-                if (focused) s.App().Focus(false);
+                // saves as it does when a phone sends the game away, then quit. Focus is
+                // lost again even when the window was already unfocused: the world and the
+                // bags then save in the same frame and make one whole save point.
+                s.App().Focus(false);
                 s.App().Quit();
                 running = false;
                 return;
@@ -231,13 +233,11 @@ int RunClient(const ClientOptions& options)
                 switch (e.window.event)
                 {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused = false;
                     controls.Release();
                     s.Input().ReleaseAll();
                     s.App().Focus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused = true;
                     s.App().Focus(true);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED: s.App().Pause(true); break;
