@@ -218,3 +218,31 @@ TEST_F(PlayerAction, BreakingTenBlocksCostsOneFoodPointHittingAloneNothing)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(PlayerAction, TheWorldOperationsTheGameAdds)
+{
+    auto& ops = player->Operations();
+    // Items of a type and station, in the catalogue's order.
+    EXPECT_EQ(ops.GetItemsByType(World::ItemType::ArmorHelmet, Engine::Manager::CraftTag::Craft9),
+              (std::vector<World::ItemName>{iron_helmet, golden_helmet, diamond_helmet}));
+    EXPECT_TRUE(ops.GetItemsByType(World::ItemType::ArmorHelmet, Engine::Manager::CraftTag::Furnace).empty());
+    // A sapling voxel never replaces solid content; planted, it counts as a change of the world.
+    const auto before = world->ChangedVoxelCount();
+    const auto sapling = Type("oak_sapling");
+    EXPECT_FALSE(ops.CreateSapling(Voxel::ChunkOfCell({2, 40, 0}), Voxel::IndexOfCell({2, 40, 0}), sapling));
+    EXPECT_TRUE(ops.CreateSapling(Voxel::ChunkOfCell(Target), Voxel::IndexOfCell(Target), sapling));
+    EXPECT_EQ(VoxelAt(Target), "oak_sapling");
+    EXPECT_EQ(world->ChangedVoxelCount(), before + 1);
+    // Summoning goes to the scene's creatures, when there are any.
+    ops.SummonMob(Pig, {1, 41, 1}, true);
+    FakeCreatures creatures;
+    Register<World::ICreatures>(creatures);
+    ops.SummonMob(Zombie, {3, 41, 1}, false);
+    ASSERT_EQ(creatures.summoned.size(), 1u);
+    EXPECT_EQ(creatures.summoned[0].first, Zombie);
+    // An arrow needs its template: none without one.
+    EXPECT_EQ(ops.ThrowArror({0, 42, 0}, {0, 42, 0}, {1, 0, 0}, *Def(arrow)), nullptr);
+}
+} // namespace
