@@ -25,7 +25,7 @@
 
 namespace Stage
 {
-class AnimatorController;
+struct AnimatorController;
 class GameObject;
 class Scene;
 } // namespace Stage
