@@ -5,8 +5,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/Engine/Controller/ControllerGamePlay.h"
 #include "game/Managers/SavePoints.h"
-#include "game/World/GamePlayer.h"
+#include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
 #include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
@@ -91,12 +92,13 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
-                scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
                 scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
                 // The scene's sun: by night a faint moonlight rather than the component's black, so
                 // the night is dark but never flat.
                 scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
-                scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
+                World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };

@@ -24,6 +24,8 @@ void UseGameAudio(Voxel::WorldSounds& sounds)
     take(sounds.pickup, "pickup");
     take(sounds.step, "footstep");
     take(sounds.splash, "swim");
+    take(sounds.eat, "eat");
+    take(sounds.shoot, "bow_shoot");
     // The audio manager outlives every world: it lives as long as the registry.
     sounds.player = [audio](const Stage::AudioClipRef& clip, const glm::vec3& at, float) { audio->PlayAt(clip, at); };
     for (const auto& [name, sound] : bank.Sounds())

@@ -2,7 +2,9 @@
 // light through the day, its transitions and night vision.
 #include "GameTestFixture.h"
 
+#include "game/Engine/Components/Health.h"
 #include "game/Engine/Controller/ControllerBooster.h"
+#include "game/Engine/Entities/Entity.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Managers/ManagerData.h"
 #include "game/World/Sun.h"
@@ -242,4 +244,22 @@ TEST_F(SunTest, SettingTheClockToAnotherHourSetsTheLightOfThatHour)
     world->Clock().SetTimeOfDay(0.0f);
     host->Step(1.0 / 60);
     Near(Light(), Stage::Color{0.3f, 0.3f, 0.3f, 1}, "midnight leaves it");
+}
+
+TEST_F(BoosterTest, HealingCountsAsActiveWhenThePlayerIsHurtWhetherOrNotAPotionWasBought)
+{
+    EXPECT_FALSE(boosters->IsBoosterActivating(Booster::potion_of_healing)); // no player yet
+    auto* player = host->Scenes().ActiveScene().CreateObject("Player");
+    player->AddComponent<Engine::Entities::Entity>();
+    auto* health = player->AddComponent<Engine::Components::Health>(true);
+    host->Step(1.0 / 60); // the player's health starts listening
+    EXPECT_FALSE(boosters->IsBoosterActivating(Booster::potion_of_healing));
+    health->TakeDamage(3);
+    EXPECT_TRUE(boosters->IsBoosterActivating(Booster::potion_of_healing));
+    // The potion: the player's health hears the event and fills up.
+    boosters->ActiveBooster(Booster::potion_of_healing);
+    EXPECT_TRUE(health->HealthIsFull());
+    EXPECT_FALSE(boosters->IsBoosterActivating(Booster::potion_of_healing));
+    // The player reaches the controller through its interface.
+    EXPECT_EQ(ServiceLocator::GetService<World::IBoosters>(), boosters);
 }

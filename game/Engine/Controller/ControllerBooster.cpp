@@ -1,14 +1,11 @@
 #include "game/Engine/Controller/ControllerBooster.h"
 
+#include "game/Engine/Components/Health.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "platform/stage/Host.h"
 
-#if __has_include("game/Engine/Components/Health.h")
-#include "game/Engine/Components/Health.h"
-#define VOXMIRE_PLAYER_HEALTH 1
-#endif
 
 namespace Engine::Controller
 {
@@ -28,17 +25,13 @@ MyEventID EventOf(Engine::Defines::Booster booster)
     return MyEventID::ActiveBoosterHealth;
 }
 
-// The player's health is not full (false while the player's health is not registered).
+// The player's health (registered while the player exists) is not full.
 bool PlayerHurt()
 {
-#ifdef VOXMIRE_PLAYER_HEALTH
     using Engine::Components::Health;
     if (!ServiceLocator::ServiceAvailable<Health>()) return false;
     const auto* health = ServiceLocator::GetService<Health>();
     return health != nullptr && !health->HealthIsFull();
-#else
-    return false;
-#endif
 }
 } // namespace
 
@@ -56,13 +49,18 @@ float ControllerBooster::Seconds(Booster booster)
 void ControllerBooster::Awake()
 {
     ServiceLocator::AddService<ControllerBooster>(this);
+    ServiceLocator::AddService<World::IBoosters>(this);
     if (ServiceLocator::ServiceAvailable<Engine::Manager::ManagerEvent>())
         _mgEvent = ServiceLocator::GetService<Engine::Manager::ManagerEvent>();
     if (ServiceLocator::ServiceAvailable<::Managers::ManagerData>())
         _mgData = ServiceLocator::GetService<::Managers::ManagerData>();
 }
 
-void ControllerBooster::OnDestroy() { ServiceLocator::RemoveService<ControllerBooster>(this); }
+void ControllerBooster::OnDestroy()
+{
+    ServiceLocator::RemoveService<World::IBoosters>(this);
+    ServiceLocator::RemoveService<ControllerBooster>(this);
+}
 
 void ControllerBooster::Update()
 {

@@ -3,10 +3,12 @@
 // at activation (the player's health hears the event); strength runs until the
 // player dies; night vision runs 180 s of game time per potion and stacks.
 // The times run on game time, so they stand still while a popup pauses the
-// game. A scene service: it registers itself while it exists.
+// game. A scene service: it registers itself while it exists (also as the
+// player's IBoosters).
 #pragma once
 
 #include "game/Engine/Defines/Booster.h"
+#include "game/World/PlayerServices.h"
 #include "platform/stage/Component.h"
 
 #include <map>
@@ -24,7 +26,7 @@ class ManagerData;
 namespace Engine::Controller
 {
 
-class ControllerBooster : public Stage::Component
+class ControllerBooster : public Stage::Component, public World::IBoosters
 {
 public:
     using Booster = Engine::Defines::Booster;
@@ -39,9 +41,9 @@ public:
     // Raises the booster's event, then adds its seconds.
     void ActiveBooster(Booster booster);
     // Healing: while the player's health is not full. Others: while time is left.
-    bool IsBoosterActivating(Booster booster) const;
+    bool IsBoosterActivating(Booster booster) const override;
     // The time left becomes 0 (the player's death ends strength).
-    void DeActiveBooster(Booster booster);
+    void DeActiveBooster(Booster booster) override;
 
     // Seconds left; none for a booster never activated.
     const std::map<Booster, float>& Activated() const { return _boosterActivated; }

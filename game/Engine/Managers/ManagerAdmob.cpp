@@ -52,6 +52,7 @@ ManagerAdmob::~ManagerAdmob() = default;
 
 void ManagerAdmob::Initialize()
 {
+    ServiceLocator::AddService<World::IInterstitialAds>(this);
     const auto text = Stage::Resources::LoadText("Data/ad_config_android");
     if (!text)
     {

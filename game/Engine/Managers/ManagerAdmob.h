@@ -7,11 +7,13 @@
 // tap), the time scale saved is the one before the first, and the game
 // resumes only when the last of them has ended: never under an ad.
 // Every flow reports to analytics on the way. The shows run in the
-// background; the caller returns at once. Main thread only.
+// background; the caller returns at once. It is also the player's
+// IInterstitialAds (the death interstitial). Main thread only.
 #pragma once
 
 #include "game/Engine/Manager/IManager.h"
 #include "game/Engine/Managers/AnalyticsNames.h"
+#include "game/World/PlayerServices.h"
 #include "kivo/Runtime/Kivo/AdResult.h"
 
 #include <functional>
@@ -31,7 +33,7 @@ template <class T> class Task;
 namespace Engine::Managers
 {
 
-class ManagerAdmob : public Engine::Manager::IManager
+class ManagerAdmob : public Engine::Manager::IManager, public World::IInterstitialAds
 {
 public:
     static constexpr const char* NoAdText = "There is no ad available, please try again later.";
@@ -51,7 +53,7 @@ public:
     glm::vec2 GetRectBannerSize() const;
     void HideRectangleAd();
 
-    void ShowInterstitial(category category, std::function<void()> callbackAdsClosed);
+    void ShowInterstitial(category category, std::function<void()> callbackAdsClosed) override;
     void ShowVideoReward(category category, std::function<void()> callbackClaimRewards,
                          std::function<void()> callbackError);
 
