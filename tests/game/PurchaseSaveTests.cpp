@@ -1,6 +1,7 @@
 // A paid coin pack in a played game survives the process being killed right
 // after the purchase: the coins and the purchase id are saved as one save
 // point of both stores before the store forgets the purchase.
+#include "ServicesSettle.h"
 #include "game/Engine/Manager/IAPIds.h"
 #include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Engine/Manager/ServiceLocator.h"
@@ -8,7 +9,6 @@
 #include "game/Voxmire/GameApp.h"
 #include "game/Voxmire/PhoneServices.h"
 #include "platform/phone/DesktopStore.h"
-#include "platform/phone/NativeHost.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,16 +18,6 @@ using Engine::Manager::ServiceLocator;
 namespace
 {
 Managers::ManagerData& Data() { return *ServiceLocator::GetService<Managers::ManagerData>(); }
-
-// Lets the ad networks' answers still on their way arrive and be handed on (the library's operations
-// waiting for them would otherwise wait for ever when the game goes).
-void Settle(Voxmire::GameApp& game)
-{
-    auto native = std::dynamic_pointer_cast<Phone::NativeHost>(game.NativeHalf());
-    ASSERT_NE(native, nullptr);
-    for (int i = 0; i < 600 && native->PendingReplies() > 0; ++i) game.Advance(0.1);
-    game.Advance(0.1);
-}
 } // namespace
 
 TEST(PurchaseSave, APaidPackInAPlayedGameSurvivesAKillRightAfterThePurchase)
@@ -50,7 +40,7 @@ TEST(PurchaseSave, APaidPackInAPlayedGameSurvivesAKillRightAfterThePurchase)
         game.Advance(0.5);
         EXPECT_EQ(Data().coin, coins + 2500);
         EXPECT_TRUE(game.Phone().Store().Unfinished().empty());
-        Settle(game);
+        GameTests::LetServicesSettle(game);
         // Killed: no save of its own.
     }
     {
@@ -58,7 +48,7 @@ TEST(PurchaseSave, APaidPackInAPlayedGameSurvivesAKillRightAfterThePurchase)
         const auto continued = game.Continue();
         ASSERT_TRUE(continued.ok) << continued.error;
         EXPECT_EQ(Data().coin, coins + 2500);
-        Settle(game);
+        GameTests::LetServicesSettle(game);
     }
     std::filesystem::remove_all(dir);
 }
