@@ -12,6 +12,9 @@
 #include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "kivo/Runtime/Kivo/Internal/MediationManager.h"
+#include "kivo/Runtime/Kivo/PluginManager.h"
+#include "platform/phone/NativeHost.h"
 #include "platform/stage/AudioSystem.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
@@ -71,9 +74,13 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
 GameApp::~GameApp()
 {
     // Scene objects first, while the systems they use are still there; then the managers, while the
-    // phone's services they talk to and the host are still there.
-    _host->Scenes().UnloadAll();
+    // phone's services they talk to and the host are still there; then the services library, once
+    // its operations in flight have ended.
+    for (auto* object : _host->Scenes().ActiveScene().RootObjects()) Stage::GameObject::DestroyImmediate(object);
+    ServiceLocator::ReleaseManagers();
+    SettleServices();
     ServiceLocator::Reset();
+    _host->Scenes().UnloadAll();
     _phone.reset();
     _audio.reset();
     _input.reset();
@@ -81,6 +88,27 @@ GameApp::~GameApp()
     _native.reset();
     _host.reset();
     Stage::StoredSettings::Reset();
+}
+
+void GameApp::SettleServices()
+{
+    // Only the library runs now: the game's scene and managers are gone, so nothing of the game happens
+    // and nothing is saved. What the library still waits for (an ad network's answer on its way, a show
+    // that ends by its watchdog) ends on the manual clock; an operation left waiting would never end and
+    // never be freed. The real clock's process simply ends.
+    auto native = std::dynamic_pointer_cast<Phone::NativeHost>(_native);
+    if (!_options.manualClock || !native || !Kivo::PluginManager::IsInitialized()) return;
+    const auto& displayer = Kivo::Internal::MediationManager::Instance().AdDisplayer();
+    // One answer often leads to the next request (a waterfall loads its next network): the library is
+    // settled once nothing has been on its way for a few seconds.
+    constexpr double Step = 0.25, Quiet = 3.0, Longest = 180.0; // a show's watchdog is two minutes
+    double quiet = 0;
+    for (double t = 0; t < Longest && quiet < Quiet; t += Step)
+    {
+        const bool busy = native->PendingReplies() > 0 || (displayer && displayer->IsProcessing());
+        quiet = busy ? 0 : quiet + Step;
+        _host->Step(Step);
+    }
 }
 
 void GameApp::RegisterScenes()

@@ -104,6 +104,8 @@ public:
 
 private:
     void RegisterScenes();
+    // Lets the services library's operations in flight end before it stops.
+    void SettleServices();
     void LoadScene(const std::string& name);
 
     GameOptions _options;

@@ -6,7 +6,6 @@
 // the fishing rod) record what the player asks of them.
 #pragma once
 
-#include "ServicesSettle.h"
 #include "game/Engine/Components/HasToolOnHand.h"
 #include "game/Engine/Components/Health.h"
 #include "game/Engine/Components/Hunger.h"
@@ -220,7 +219,6 @@ protected:
     {
         for (auto& unregister : _registered) unregister();
         _registered.clear();
-        if (app) GameTests::LetServicesSettle(*app);
         app.reset();
     }
 
@@ -230,7 +228,6 @@ protected:
     {
         for (auto& unregister : _registered) unregister();
         _registered.clear();
-        if (app) GameTests::LetServicesSettle(*app);
         app.reset();
         Voxmire::GameOptions options;
         options.dataDir = dir.Path();

@@ -1,7 +1,6 @@
 // A paid coin pack in a played game survives the process being killed right
 // after the purchase: the coins and the purchase id are saved as one save
 // point of both stores before the store forgets the purchase.
-#include "ServicesSettle.h"
 #include "game/Engine/Manager/IAPIds.h"
 #include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Engine/Manager/ServiceLocator.h"
@@ -40,7 +39,6 @@ TEST(PurchaseSave, APaidPackInAPlayedGameSurvivesAKillRightAfterThePurchase)
         game.Advance(0.5);
         EXPECT_EQ(Data().coin, coins + 2500);
         EXPECT_TRUE(game.Phone().Store().Unfinished().empty());
-        GameTests::LetServicesSettle(game);
         // Killed: no save of its own.
     }
     {
@@ -48,7 +46,6 @@ TEST(PurchaseSave, APaidPackInAPlayedGameSurvivesAKillRightAfterThePurchase)
         const auto continued = game.Continue();
         ASSERT_TRUE(continued.ok) << continued.error;
         EXPECT_EQ(Data().coin, coins + 2500);
-        GameTests::LetServicesSettle(game);
     }
     std::filesystem::remove_all(dir);
 }

@@ -101,12 +101,17 @@ void ServiceLocator::StartPlugins()
     _startedPlugins = true;
 }
 
-void ServiceLocator::Reset()
+void ServiceLocator::ReleaseManagers()
 {
     Services().clear();
     // Destroy in reverse creation order: later managers may refer to earlier ones.
     auto& owned = Owned();
     while (!owned.empty()) owned.pop_back();
+}
+
+void ServiceLocator::Reset()
+{
+    ReleaseManagers();
     // The library goes after the managers, which hold its ads and plug-ins.
     if (_startedPlugins && Kivo::PluginManager::IsInitialized()) Kivo::PluginManager::Shutdown();
     _startedPlugins = false;

@@ -78,6 +78,9 @@ public:
     // Forgets every registration and destroys the managers it owns (then stops the services
     // library if it started it), so that a test or a restarted runner starts from a fresh process state.
     static void Reset();
+    // The first half of Reset: the managers and every registration go; the services library, when
+    // the registry started it, stays up (a host lets its operations in flight end before Reset).
+    static void ReleaseManagers();
 
 private:
     template <class T> static T* CreateManager();
