@@ -31,28 +31,57 @@ function(voxmire_library target)
   voxmire_defaults(${target})
 endfunction()
 
-# One test executable per layer, each file a unit, every gtest case a ctest test.
-# voxmire_tests(target lib... [LABELS label...] [SOURCES file...])
-# Without SOURCES, every *.cpp of the folder. One label per executable (default
-# "unit"); label "threads" puts the tests
-# in the ThreadSanitizer run.
+# A layer's tests: each file a unit, every gtest case a ctest test, in up to
+# two programs. voxmire_tests(<layer>_tests lib... [THREADED file...] [EXCLUDE folder...])
+# THREADED names the files whose tests cross threads (jobs on worker threads,
+# replies from the simulated native half, threads of their own): they make
+# <layer>_thread_tests, labelled "threads", which the ThreadSanitizer build
+# runs. The other files make <layer>_tests, labelled "unit"; a test there that
+# hands work to a worker fails (tests/support/SingleThreadCheck.cpp) and says
+# where it belongs. EXCLUDE leaves out folders holding programs of their own.
+# VOXMIRE_TEST_KINDS chooses which of the two programs are built; both join
+# the target "tests".
 function(voxmire_tests target)
-  cmake_parse_arguments(ARG "" "" "LABELS;SOURCES" ${ARGN})
-  if(ARG_SOURCES)
-    set(sources ${ARG_SOURCES})
-  else()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "THREADED;EXCLUDE;LABELS;SOURCES" ${ARGN})
+  if(ARG_LABELS OR ARG_SOURCES)
+    message(FATAL_ERROR "voxmire_tests(${target}): LABELS and SOURCES are gone; name the files whose "
+      "tests cross threads with THREADED, the rest are unit tests")
   endif()
-  if(NOT sources)
-    return()
+  if(NOT target MATCHES "_tests$")
+    message(FATAL_ERROR "voxmire_tests(${target}): the unit program's name ends in _tests")
   endif()
+  string(REGEX REPLACE "_tests$" "_thread_tests" thread_target "${target}")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/")
+  endforeach()
+  set(threaded "")
+  foreach(file IN LISTS ARG_THREADED)
+    set(file "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    if(NOT file IN_LIST sources)
+      message(FATAL_ERROR "voxmire_tests(${target}): THREADED file ${file} is not among the tests")
+    endif()
+    list(APPEND threaded "${file}")
+  endforeach()
+  set(unit ${sources})
+  if(threaded)
+    list(REMOVE_ITEM unit ${threaded})
+  endif()
+  if(unit AND "unit" IN_LIST VOXMIRE_TEST_KINDS)
+    voxmire_test_program(${target} unit "${unit};${VOXMIRE_ROOT}/tests/support/SingleThreadCheck.cpp"
+      ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+  if(threaded AND "threads" IN_LIST VOXMIRE_TEST_KINDS)
+    voxmire_test_program(${thread_target} threads "${threaded}" ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+endfunction()
+
+# voxmire_test_program(target label "sources" lib...)
+function(voxmire_test_program target label sources)
   add_executable(${target} ${sources})
   voxmire_defaults(${target})
-  target_link_libraries(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(labels ${ARG_LABELS})
-  if(NOT labels)
-    set(labels unit)
-  endif()
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}" LABELS "${labels}")
+    PROPERTIES ENVIRONMENT "VOXMIRE_CONTENT=${VOXMIRE_CONTENT_DIR}" LABELS ${label})
+  add_dependencies(tests ${target})
 endfunction()

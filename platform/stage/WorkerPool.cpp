@@ -4,11 +4,19 @@
 #include "platform/stage/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 
 namespace Stage
 {
+
+namespace
+{
+std::atomic<std::uint64_t> jobsStarted{0};
+}
+
+std::uint64_t WorkerPool::JobsStartedInProcess() { return jobsStarted.load(); }
 
 WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
 {
@@ -97,6 +105,7 @@ void WorkerPool::WorkerLoop()
         _queue.erase(first);
         auto running = _running.insert(due);
         lock.unlock();
+        jobsStarted.fetch_add(1);
         try
         {
             job();

@@ -43,6 +43,10 @@ public:
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
     std::size_t Pending() const;
 
+    // Jobs started on the workers of every pool of the process so far. The
+    // single-threaded test suites check that it stays put while a test runs.
+    static std::uint64_t JobsStartedInProcess();
+
 private:
     struct Job
     {
