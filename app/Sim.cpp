@@ -11,6 +11,7 @@
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "game/World/PlayerInventory.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/InputController.h"

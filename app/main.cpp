@@ -8,7 +8,7 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "platform/render/Client.h"
 #endif
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 #include <CLI/CLI.hpp>

@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/Log.h"

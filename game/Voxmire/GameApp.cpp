@@ -7,6 +7,7 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/AudioSystem.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
 #include "platform/stage/DataDir.h"

@@ -6,7 +6,7 @@
 #include "platform/phone/ThreadImplDesktop.h"
 #include "platform/stage/Clock.h"
 #include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/WorkerPool.h"
 

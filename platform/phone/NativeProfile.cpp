@@ -1,6 +1,6 @@
 #include "platform/phone/NativeProfile.h"
 
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>

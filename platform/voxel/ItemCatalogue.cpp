@@ -1,5 +1,6 @@
 #include "platform/voxel/ItemCatalogue.h"
 
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Resources.h"
 

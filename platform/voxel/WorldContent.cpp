@@ -1,6 +1,6 @@
 #include "platform/voxel/WorldContent.h"
 
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Resources.h"
 

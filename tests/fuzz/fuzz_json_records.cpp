@@ -1,6 +1,6 @@
 // Any text as a JSON record: parsing reports bad input, typed reads of a
 // record fall back or throw the library's error, nothing else happens.
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // per save, restoring a continued game, and stored text that is damaged.
 #include "BagFixture.h"
 
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 namespace

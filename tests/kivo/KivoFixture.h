@@ -7,6 +7,7 @@
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
 #include "platform/stage/Host.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Task.h"
 

@@ -1,6 +1,6 @@
 // Delegates, events, random numbers, resources and JSON records.
 #include "platform/stage/Delegate.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Random.h"
 #include "platform/stage/Resources.h"

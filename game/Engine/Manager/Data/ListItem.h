@@ -27,7 +27,7 @@ struct ListItem
     explicit ListItem(int slots);
 
     Stage::Json ToJson() const;
-    std::string ToText() const { return ToJson().dump(); }
+    std::string ToText() const;
 
     // Reads the stored form. problem is left empty when the text was read as written;
     // otherwise it says what was wrong, and the list holds whatever could be read

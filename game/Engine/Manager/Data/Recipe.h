@@ -19,6 +19,6 @@ struct Recipe
     std::vector<World::ItemName> itemNames;
 };
 
-STAGE_JSON_RECORD(Recipe, craftTag, quantity, result, itemNames)
+STAGE_JSON_DECLARE(Recipe)
 
 } // namespace Engine::Manager

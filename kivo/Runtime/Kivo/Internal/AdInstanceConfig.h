@@ -79,21 +79,11 @@ private:
     std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> _items;
 };
 
+// Parse is defined for IBannerAd and IFullScreenAd, the two kinds of instance.
 template <class Ad> class AdInstanceConfig
 {
 public:
-    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node)
-    {
-        if (node.is_array())
-        {
-            std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
-            for (const auto& element : node) items.push_back(Parse(format, element));
-            return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));
-        }
-        const auto network = AdsConfigUtils::ParseNetwork(JsonRead::String(JsonRead::Required(node, "network"), "network"));
-        std::string id = node.contains("id") ? JsonRead::String(node.at("id"), "id") : std::string();
-        return std::make_shared<SingleInstanceConfig<Ad>>(format, network, std::move(id));
-    }
+    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node);
 };
 
 } // namespace Kivo::Internal

@@ -1,5 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
 
+#include "platform/stage/JsonCodec.h"
+
 namespace Kivo::Internal
 {
 

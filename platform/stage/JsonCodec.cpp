@@ -1,4 +1,4 @@
-#include "platform/stage/Json.h"
+#include "platform/stage/JsonCodec.h"
 
 #include "platform/stage/Log.h"
 

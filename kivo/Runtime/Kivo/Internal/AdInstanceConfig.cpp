@@ -1,0 +1,25 @@
+#include "kivo/Runtime/Kivo/Internal/AdInstanceConfig.h"
+
+#include "platform/stage/JsonCodec.h"
+
+namespace Kivo::Internal
+{
+
+template <class Ad>
+std::shared_ptr<IAdInstanceConfig<Ad>> AdInstanceConfig<Ad>::Parse(AdFormat format, const Stage::Json& node)
+{
+    if (node.is_array())
+    {
+        std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
+        for (const auto& element : node) items.push_back(Parse(format, element));
+        return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));
+    }
+    const auto network = AdsConfigUtils::ParseNetwork(JsonRead::String(JsonRead::Required(node, "network"), "network"));
+    std::string id = node.contains("id") ? JsonRead::String(node.at("id"), "id") : std::string();
+    return std::make_shared<SingleInstanceConfig<Ad>>(format, network, std::move(id));
+}
+
+template class AdInstanceConfig<IBannerAd>;
+template class AdInstanceConfig<IFullScreenAd>;
+
+} // namespace Kivo::Internal
