@@ -3,6 +3,7 @@
 // errors, or invalid_argument for a value out of range), nothing else.
 // Ad units are not made: that needs started networks.
 #include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 // what is fuzzed is the command parsing and every command that answers
 // without a world. Each line gets a result with "ok" that writes as JSON.
 #include "app/Sim.h"
+#include "platform/stage/JsonCodec.h"
 #include "platform/stage/Log.h"
 
 #include <cstdint>
