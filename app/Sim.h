@@ -1,7 +1,7 @@
 // The headless runner: JSON commands in, one JSON result line per command out.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <filesystem>
 #include <istream>

@@ -8,8 +8,8 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "platform/render/Client.h"
 #endif
-#include "platform/stage/JsonCodec.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

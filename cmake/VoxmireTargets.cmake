@@ -35,8 +35,8 @@ endfunction()
 # The sources of a target that read or write JSON (they include the codec,
 # directly or through a codec header) share one precompiled nlohmann/json;
 # the target's other sources never see it. Worth it from three such sources.
-set(VOXMIRE_JSON_CODEC "${VOXMIRE_ROOT}/platform/stage/JsonCodec.h")
-set(VOXMIRE_JSON_USER_REGEX "#include \"(platform/stage/JsonCodec|kivo/Runtime/Kivo/Internal/BridgeRecords)[.]h\"")
+set(VOXMIRE_JSON_CODEC "${VOXMIRE_ROOT}/platform/stage/storage/JsonCodec.h")
+set(VOXMIRE_JSON_USER_REGEX "#include \"(platform/stage/storage/JsonCodec|kivo/Runtime/Kivo/Internal/BridgeRecords)[.]h\"")
 function(voxmire_precompile_json target sources)
   set(users "")
   set(others "")

@@ -4,10 +4,10 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
-#include "platform/stage/JsonCodec.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/FirstPersonController.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/World.h"
 
 namespace Managers

@@ -5,7 +5,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Utils/MathUtils.h"
 #include "game/World/IPlayer.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace World
 {

@@ -2,7 +2,7 @@
 // clock and one wait decide when generated chunks arrive.
 #pragma once
 
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/IJobRunner.h"
 
 namespace World

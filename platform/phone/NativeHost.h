@@ -12,7 +12,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 #include "platform/phone/NativeProfile.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Random.h"
 
 #include <cstdint>
 #include <functional>

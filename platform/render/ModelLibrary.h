@@ -8,7 +8,7 @@
 // leg_l/r, arm_l/r, wing_l/r, tail, lid, door.
 #pragma once
 
-#include "platform/stage/BoxModel.h"
+#include "platform/stage/scene/BoxModel.h"
 
 #include <map>
 #include <memory>

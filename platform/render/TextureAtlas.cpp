@@ -1,7 +1,7 @@
 #include "platform/render/TextureAtlas.h"
 
 #include "platform/render/TilePainter.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Render
 {

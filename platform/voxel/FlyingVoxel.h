@@ -3,7 +3,7 @@
 // lies; a type that is no item simply disappears.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 #include "platform/voxel/VoxelCell.h"
 
 #include <glm/vec4.hpp>

@@ -1,6 +1,6 @@
 // The headless runner end to end: the real binary, a script of commands,
 // one JSON result per line.
-#include "platform/stage/JsonCodec.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // what is fuzzed is the command parsing and every command that answers
 // without a world. Each line gets a result with "ok" that writes as JSON.
 #include "app/Sim.h"
-#include "platform/stage/JsonCodec.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <filesystem>

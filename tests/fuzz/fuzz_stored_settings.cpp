@@ -1,7 +1,7 @@
 // Any bytes where the settings database should be: opening never crashes,
 // reads give values or defaults, and the store stays usable.
-#include "platform/stage/Log.h"
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // planes of fuzzed cells so decoding gets past the compression) and object
 // maps. Loading never crashes; a tree voxel it reports lies in a loaded
 // chunk; the world saves again and that save loads.
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldContent.h"

@@ -1,8 +1,8 @@
 // The library's simple audio player: its shared scene object and what it asks of its two sources.
 #include "kivo/Runtime/Kivo/Internal/AudioPlayer.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 

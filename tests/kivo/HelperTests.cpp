@@ -5,8 +5,8 @@
 #include "kivo/Runtime/Kivo/Logger.h"
 #include "kivo/Runtime/Kivo/TaskExtensions.h"
 #include "kivo/Runtime/Kivo/Utils.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Tasks on the main thread: eager start, several awaiters, errors, and inline
 // resumption. Completion from other threads is in TaskThreadTests.cpp.
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Tasks completed on other threads: the resumption is posted to the main
 // thread's queue, and a task dropped on the other thread still runs its
 // continuation there.
-#include "platform/stage/Host.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
 #include <memory>

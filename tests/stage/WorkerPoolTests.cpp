@@ -1,7 +1,7 @@
 // Work on other threads is due at a time of the manual clock; a step waits for it.
-#include "platform/stage/Host.h"
-#include "platform/stage/Task.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/Task.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Linked into each layer's single-threaded test program: a test there must
 // not hand work to worker threads, since ThreadSanitizer runs only the
 // threaded programs. A test that does fails here and names where it belongs.
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

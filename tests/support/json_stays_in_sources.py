@@ -34,7 +34,7 @@ while grew:
             heavy.add(p)
             grew = True
 
-codecs = {"platform/stage/JsonCodec.h", "kivo/Runtime/Kivo/Internal/BridgeRecords.h"}
+codecs = {"platform/stage/storage/JsonCodec.h", "kivo/Runtime/Kivo/Internal/BridgeRecords.h"}
 faults = [(p, i) for p, incs in headers.items() for i in incs
           if i in heavy and p not in codecs and not p.startswith("tests/")]
 for p, i in sorted(faults):

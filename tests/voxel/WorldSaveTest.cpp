@@ -1,6 +1,6 @@
 #include "VoxelFixtures.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/WorldSave.h"
 
 #include <sqlite3.h>

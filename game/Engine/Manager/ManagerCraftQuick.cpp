@@ -9,7 +9,7 @@
 #include "game/World/IPlayer.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/PlayerInventory.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <glm/geometric.hpp>
 

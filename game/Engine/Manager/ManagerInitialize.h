@@ -3,7 +3,7 @@
 // quit or loses focus.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "game/Engine/Manager/Data/AllRecipe.h"
 
-#include "platform/stage/JsonCodec.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 namespace Engine::Manager
 {

@@ -1,6 +1,6 @@
 #include "game/Engine/Manager/Data/ListItem.h"
 
-#include "platform/stage/JsonCodec.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cmath>
 #include <cstdint>

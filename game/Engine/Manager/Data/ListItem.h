@@ -8,7 +8,7 @@
 #pragma once
 
 #include "game/World/InventoryItem.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <string>
 #include <string_view>

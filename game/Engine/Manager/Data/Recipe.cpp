@@ -1,6 +1,6 @@
 #include "game/Engine/Manager/Data/Recipe.h"
 
-#include "platform/stage/JsonCodec.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Engine::Manager
 {

@@ -4,7 +4,7 @@
 
 #include "game/Engine/Manager/Data/CraftTag.h"
 #include "game/World/ItemName.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <vector>
 

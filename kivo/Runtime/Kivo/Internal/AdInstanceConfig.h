@@ -10,7 +10,7 @@
 #include "kivo/Runtime/Kivo/Internal/NetworkConfigManager.h"
 #include "kivo/Runtime/Kivo/MultiBannerAd.h"
 #include "kivo/Runtime/Kivo/MultiFullScreenAd.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <memory>
 #include <string>

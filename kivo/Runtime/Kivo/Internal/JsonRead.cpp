@@ -1,6 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
 
-#include "platform/stage/JsonCodec.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {

@@ -1,7 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
 
-#include "platform/stage/Host.h"
-#include "platform/stage/MainThread.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/MainThread.h"
 
 namespace Kivo::Internal
 {
