@@ -65,6 +65,13 @@ bool BoolField(const Stage::Json& command, const char* name)
 
 Stage::Json Ok() { return Stage::Json{{"ok", true}}; }
 
+// A save or a continue that did not happen answers ok:false with the game's reason.
+Stage::Json Outcome(const GameResult& result)
+{
+    if (!result.ok) throw CommandError(result.error);
+    return Ok();
+}
+
 glm::vec3 PointField(const Stage::Json& command, const char* name)
 {
     const auto& v = Field(command, name);
@@ -178,11 +185,7 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         _game->NewGame(static_cast<std::uint64_t>(seed));
         return Ok();
     }
-    if (cmd == "continue")
-    {
-        _game->Continue();
-        return Ok();
-    }
+    if (cmd == "continue") return Outcome(_game->Continue());
     if (cmd == "advance")
     {
         const double seconds = NumberField(command, "seconds", 0, true);
@@ -199,26 +202,10 @@ Stage::Json Sim::Dispatch(const Stage::Json& command)
         for (auto it = state.begin(); it != state.end(); ++it) result[it.key()] = it.value();
         return result;
     }
-    if (cmd == "pause")
-    {
-        _game->Pause(BoolField(command, "value"));
-        return Ok();
-    }
-    if (cmd == "focus")
-    {
-        _game->Focus(BoolField(command, "value"));
-        return Ok();
-    }
-    if (cmd == "quit")
-    {
-        _game->Quit();
-        return Ok();
-    }
-    if (cmd == "save")
-    {
-        _game->SaveAll();
-        return Ok();
-    }
+    if (cmd == "pause") return Outcome(_game->Pause(BoolField(command, "value")));
+    if (cmd == "focus") return Outcome(_game->Focus(BoolField(command, "value")));
+    if (cmd == "quit") return Outcome(_game->Quit());
+    if (cmd == "save") return Outcome(_game->SaveAll());
     if (cmd == "restart")
     {
         // As a killed process: nothing is saved; the new game state comes from what was stored.
@@ -274,11 +261,7 @@ std::optional<Stage::Json> Sim::DispatchPlay(const std::string& cmd, const Stage
         const int index = whole ? static_cast<int>(slot) : -1;
         if (!whole || bag->WrongIndex(index)) throw CommandError("no slot " + std::to_string(slot) + " in " + bagName);
         auto& bags = Bags();
-        if (bagName == "charEquipments" && bags.HaveItemSwapping() &&
-            !ManagerInventory::FitsEquipmentSlot(bags.GetItemSwapping(), index, bag->GetInventoryItem(index)))
-            bags.CancelSwapItem();
-        else
-            bags.RegisterToSwap(bagName, index);
+        bags.SelectSlot(bagName, index);
         if (ManagerInventory::IsCraftBag(bagName)) ServiceLocator::GetService<ManagerCraft>()->ShowPreview(*bag);
         Stage::Json result = Ok();
         result["swapping"] = bags.HaveItemSwapping();

@@ -4,14 +4,19 @@
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
+//   any of them with --native-half=desktop|java
+//                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
 #include "app/Sim.h"
+#include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
-#include "platform/render/Client.h"
+#include "game/Client/Client.h"
 #endif
+#include "platform/stage/storage/DataDirLock.h"
 #include "platform/stage/storage/JsonCodec.h"
 #include "platform/stage/core/Log.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,18 +78,42 @@ std::string Summary(const Stage::Json& state)
     }
     return out.str();
 }
+
+// Takes --native-half=NAME out of the arguments and makes it the games' choice; false for a name this build lacks.
+bool TakeNativeHalf(int& argc, char** argv)
+{
+    constexpr std::string_view flag = "--native-half=";
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(flag)) continue;
+        const std::string name(arg.substr(flag.size()));
+        if (!Voxmire::IsNativeHalf(name))
+        {
+            std::cerr << "voxmire: no native half \"" << name << "\" in this build (desktop"
+                      << (Voxmire::IsNativeHalf("java") ? ", java" : "; java needs -DVOXMIRE_KIVO_JAVA=ON") << ")\n";
+            return false;
+        }
+        Voxmire::SetDefaultNativeHalf(name);
+        std::copy(argv + i + 1, argv + argc + 1, argv + i); // argv[argc] stays null
+        --argc;
+        --i;
+    }
+    return true;
+}
 } // namespace
 
-int main(int argc, char** argv)
+static int Run(int argc, char** argv)
 {
+    if (!TakeNativeHalf(argc, argv)) return 2;
     const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
 #ifdef VOXMIRE_HAS_CLIENT
     if (!simCommand)
     {
         // The window client: a screenshot run, or the game to play when a display is there.
-        Render::ScreenshotOptions shot;
+        Voxmire::Client::ScreenshotOptions shot;
         std::string error;
-        if (Render::ParseScreenshot(argc, argv, shot, error)) return Render::RunScreenshot(shot);
+        if (Voxmire::Client::ParseScreenshot(argc, argv, shot, error)) return Voxmire::Client::RunScreenshot(shot);
         if (!error.empty())
         {
             std::cerr << "voxmire: " << error << "\n";
@@ -92,7 +121,7 @@ int main(int argc, char** argv)
         }
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display && *display) || (wayland && *wayland)) return Render::RunClient(argc, argv);
+        if ((display && *display) || (wayland && *wayland)) return Voxmire::Client::RunClient(argc, argv);
         std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
     }
 #endif
@@ -157,4 +186,18 @@ int main(int argc, char** argv)
         return runner.Run(std::cin, std::cout);
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Stage::DataDirInUse& e)
+    {
+        // A second copy on the same data folder plays nothing and writes nothing.
+        std::cerr << "voxmire: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -2,7 +2,6 @@
 // main-thread dispatcher, to a bridge handler: the whole road of a native
 // report (bridge platform half, RunOnLibraryThread, the queue and its
 // monitor, the per-frame drain, the handler table).
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -24,13 +23,12 @@ struct Library
         Stage::HostOptions options;
         options.workers = 1;
         host = std::make_unique<Stage::Host>(options);
-        native = Phone::NativeHost::Install(*host);
-        Kivo::PluginManager::InitializePlugins();
+        native = Phone::NativeHost::Create(*host);
+        Kivo::PluginManager::InitializePlugins(*host, *native);
     }
     ~Library()
     {
         Kivo::PluginManager::Shutdown();
-        Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
     }

@@ -32,13 +32,14 @@ struct Area
         auto content = Voxel::WorldContent::Load();
         if (!content) return;
         content->world.seed = 1234;
-        const int lo = Voxel::FloorDiv16(content->world.minHeight), hi = Voxel::FloorDiv16(content->world.maxHeight - 1);
+        const int lo = Voxel::FloorDiv(content->world.minHeight, Voxel::ChunkSize),
+                  hi = Voxel::FloorDiv(content->world.maxHeight - 1, Voxel::ChunkSize);
         world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<World::TerrainGeneratorMoreVoxels>());
         world->GenerateBox({-radius, lo, -radius}, {radius, hi, radius});
         WorldChunkSource::BuildLooks(world->Definitions(), atlas, looks);
         source = std::make_unique<WorldChunkSource>(*world);
         const int top = static_cast<int>(world->GetTerrainHeight(8.5f, 8.5f, true)) - 1;
-        surface = {0, Voxel::FloorDiv16(top), 0};
+        surface = {0, Voxel::FloorDiv(top, Voxel::ChunkSize), 0};
         for (int y = lo; y <= hi; ++y)
             for (int z = -radius; z <= radius; ++z)
                 for (int x = -radius; x <= radius; ++x)

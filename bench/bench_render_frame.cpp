@@ -3,7 +3,7 @@
 // GPU. Needs a display; under CI run it with Mesa's software renderer:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_render_frame
 // The figure is reported, not a target.
-#include "platform/render/OffscreenRun.h"
+#include "game/Client/OffscreenRun.h"
 #include "platform/render/SceneRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -14,10 +14,10 @@ static void BM_FrameAtVisibleDistance8(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         return state.SkipWithError("no display (run under xvfb-run)");
-    Render::ScreenshotOptions options;
+    Voxmire::Client::ScreenshotOptions options;
     options.seed = 42;
     options.hour = 10;
-    Render::OffscreenRun run(options);
+    Voxmire::Client::OffscreenRun run(options);
     if (!run.Ok()) return state.SkipWithError(run.Error().c_str());
     for (int i = 0; i < 10; ++i) run.Frame(); // the start area is meshed and uploaded first
     for (auto _ : state) state.SetIterationTime(run.Frame() / 1000.0);

@@ -3,9 +3,10 @@
 // the start area at visible distance 8 on one worker and on all cores, and the
 // 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/World.h"
-#include "platform/voxel/WorkerThreads.h"
 
 #include "bench/BenchContent.h"
 
@@ -22,11 +23,17 @@ namespace
 {
 using Bench::Content;
 
+// A host on the manual clock whose pool has this many workers (the game's set-up).
+Stage::HostOptions Workers(int threads)
+{
+    return Stage::HostOptions{.manualClock = true, .workers = static_cast<unsigned>(threads)};
+}
+
 // Surface chunks: the layer holding the ground of the chunk's centre column.
 ChunkCoord SurfaceChunk(const TerrainGenerator& g, int cx, int cz)
 {
     const ColumnInfo col = g.Column(cx * 16 + 8, cz * 16 + 8);
-    return {cx, FloorDiv16(col.groundLevel), cz};
+    return {cx, FloorDiv(col.groundLevel, ChunkSize), cz};
 }
 
 void BM_SurfaceChunk(benchmark::State& state)
@@ -52,8 +59,8 @@ void StartArea(benchmark::State& state, int threads)
     std::size_t chunks = 0;
     for (auto _ : state)
     {
-        WorkerThreads workers(threads);
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
+        Stage::Host host(Workers(threads));
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &host.Workers());
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         double clock = 0.0;
@@ -104,8 +111,8 @@ void Volume(benchmark::State& state, int threads)
     for (auto _ : state)
     {
         // threads 0: everything inline on this one thread, swap-in and seams included.
-        std::unique_ptr<WorkerThreads> workers = threads > 0 ? std::make_unique<WorkerThreads>(threads) : nullptr;
-        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), workers.get());
+        std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
+        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
         world.GenerateBox({-17, -7, -17}, {17, 2, 17});
         benchmark::DoNotOptimize(world.ChunkCount());
         state.counters["chunks"] = static_cast<double>(world.ChunkCount());

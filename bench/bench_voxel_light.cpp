@@ -28,9 +28,9 @@ void BM_SeamAcrossBorders(benchmark::State& state)
     LightEngine light(Content().voxels);
     // A surface chunk under a tree-covered area with all six neighbours generated.
     const ColumnInfo col = generator.Column(8, 8);
-    const ChunkCoord centre{0, FloorDiv16(col.groundLevel), 0};
+    const ChunkCoord centre{0, FloorDiv(col.groundLevel, ChunkSize), 0};
     std::map<std::uint64_t, Chunk> around;
-    const ChunkCoord dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const auto& d : dirs) around.emplace(ChunkKey(centre + d), chunks.Generate(centre + d).chunk);
     const Chunk fresh = [&] {
         ChunkResult r = chunks.Generate(centre);

@@ -2,8 +2,9 @@
 // saved chunk takes in a played world (surface chunks with a few dozen edits
 // each: dug holes, placed blocks, a felled log).
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/World.h"
-#include "platform/voxel/WorkerThreads.h"
 #include "platform/voxel/WorldSave.h"
 
 #include "bench/BenchContent.h"
@@ -27,6 +28,12 @@ std::string SavePath()
     return (std::filesystem::temp_directory_path() / ("voxmire_bench_save_" + std::to_string(::getpid()) + ".db")).string();
 }
 
+// A host on the manual clock with a worker per core, as the game has.
+Stage::HostOptions AllCores()
+{
+    return Stage::HostOptions{.manualClock = true, .workers = std::max(1u, std::thread::hardware_concurrency())};
+}
+
 void Remove(const std::string& path)
 {
     for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path + s);
@@ -34,7 +41,7 @@ void Remove(const std::string& path)
 
 // A world with 1,000 played chunks: around the surface of a 32 x 32 chunk area (and the
 // layer below it), each with edits of play in it.
-std::unique_ptr<Voxel::World> PlayedWorld(WorkerThreads& workers)
+std::unique_ptr<Voxel::World> PlayedWorld(Stage::WorkerPool& workers)
 {
     auto world = std::make_unique<Voxel::World>(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &workers);
     world->GenerateBox({-16, -3, -16}, {15, 5, 15});
@@ -59,8 +66,8 @@ std::unique_ptr<Voxel::World> PlayedWorld(WorkerThreads& workers)
 
 void BM_Save1000Chunks(benchmark::State& state)
 {
-    WorkerThreads workers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    auto world = PlayedWorld(workers);
+    Stage::Host host(AllCores());
+    auto world = PlayedWorld(host.Workers());
     const std::string path = SavePath();
     for (auto _ : state)
     {
@@ -80,12 +87,12 @@ BENCHMARK(BM_Save1000Chunks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Load1000Chunks(benchmark::State& state)
 {
-    WorkerThreads workers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    Stage::Host host(AllCores());
     const std::string path = SavePath();
     Remove(path);
     double chunks = 0;
     {
-        auto world = PlayedWorld(workers);
+        auto world = PlayedWorld(host.Workers());
         chunks = static_cast<double>(world->ModifiedChunks().size());
         if (!world->SaveGame(path)) state.SkipWithError("save failed");
     }
@@ -103,8 +110,8 @@ BENCHMARK(BM_Load1000Chunks)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The compressed cell blob of a played chunk, alone (what a row holds besides its key).
 void BM_EncodePlayedChunk(benchmark::State& state)
 {
-    WorkerThreads workers(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    auto world = PlayedWorld(workers);
+    Stage::Host host(AllCores());
+    auto world = PlayedWorld(host.Workers());
     const auto chunks = world->ModifiedChunks();
     double total = 0;
     std::size_t i = 0;

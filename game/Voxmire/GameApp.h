@@ -26,14 +26,33 @@ namespace Voxel
 class InputController;
 }
 
+namespace Managers
+{
+class SavePoints;
+}
+
+namespace Kivo::Internal
+{
+class INativeHalf;
+}
+
 namespace Voxmire
 {
+
+// What a save or a continue came to: done, or why not (in words for the player).
+struct GameResult
+{
+    bool ok = true;
+    std::string error;
+};
 
 struct GameOptions
 {
     std::filesystem::path dataDir; // empty: the user's data folder
     bool manualClock = true;
     unsigned workers = 0;
+    // Kivo's native half for this game (see GameNativeHalf.h); empty: the process's choice.
+    std::string nativeHalf;
 };
 
 class GameApp
@@ -42,27 +61,32 @@ public:
     static constexpr const char* HomeScene = "Home";
     static constexpr const char* GameScene = "SampleScene";
 
+    // Takes the data folder for this process: raises Stage::DataDirInUse when another
+    // process is playing on it.
     explicit GameApp(GameOptions options = {});
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
     Stage::Host& Host() { return *_host; }
+    // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
+    const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
-    // The home screen's continue: the game scene from what was stored.
-    void Continue();
+    // The home screen's continue: the game scene from the newest save point both stores
+    // hold. Refused (nothing loaded, nothing stored changed) when there is none to load.
+    GameResult Continue();
     bool InGame() const;
     std::uint64_t Seed() const { return _seed; }
 
-    // The phone's application hooks.
-    void Pause(bool paused);
-    void Focus(bool focused);
-    void Quit();
-    // Going to the background: pause, then focus lost.
-    void SaveAll();
+    // The phone's application hooks; a save they make that does not commit is reported.
+    GameResult Pause(bool paused);
+    GameResult Focus(bool focused);
+    GameResult Quit();
+    // Going to the background: pause, then focus lost (bags, player data, world save).
+    GameResult SaveAll();
 
     // Steps real time on the manual clock at fps frames per second.
     void Advance(double seconds, int fps = 60);
@@ -84,6 +108,8 @@ private:
     std::unique_ptr<Stage::PhysicsWorld> _physics;
     std::unique_ptr<Voxel::InputController> _input;
     std::unique_ptr<Stage::AudioSystem> _audio;
+    std::unique_ptr<Managers::SavePoints> _savePoints;
+    std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::uint64_t _seed = 0;
     bool _inGame = false;
 };

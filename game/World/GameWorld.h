@@ -16,7 +16,6 @@ namespace Voxel
 {
 class World;
 class ItemCatalogue;
-class IJobRunner;
 class VoxelWorldCollider;
 class WorldSounds;
 } // namespace Voxel
@@ -52,7 +51,6 @@ public:
     static GameWorld* Instance() { return _instance; }
 
 private:
-    std::unique_ptr<Voxel::IJobRunner> _runner;
     std::unique_ptr<Voxel::ItemCatalogue> _catalogue;
     std::unique_ptr<Voxel::World> _world;
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;

@@ -3,7 +3,6 @@
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "game/Engine/Utils/MathUtils.h"
 #include "game/World/IPlayer.h"
 #include "platform/stage/core/Log.h"
 
@@ -35,29 +34,11 @@ void RaiseUpdateInventory()
 }
 } // namespace
 
-float PlayerInventory::Deliver(const ItemDefinition* definition, float quantity)
-{
-    ManagerInventory* bags = Bags();
-    if (definition == nullptr || bags == nullptr) return quantity;
-    float left = quantity;
-    if (bags->Bag8() != nullptr) left = bags->Bag8()->ChangeItemQuantity(definition, left);
-    if (left > 0 && bags->Bag16() != nullptr) left = bags->Bag16()->ChangeItemQuantity(definition, left);
-    if (left > 0)
-    {
-        const InventoryItem rest(definition, ItemNameOf(*definition), left,
-                                 static_cast<float>(definition->durability));
-        IPlayer* player = Player();
-        if (player == nullptr || !player->ThrowItem(rest))
-            Stage::Log::Warning("mylog: no player to throw " + Engine::Utils::FormatNumber(left) + " " +
-                                ToString(ItemNameOf(*definition)) + "; dropped");
-    }
-    return left > 0 ? left : 0;
-}
-
 bool PlayerInventory::AddInventoryItem(const ItemDefinition* definition, float quantity)
 {
+    ManagerInventory* bags = Bags();
     if (definition == nullptr) return false;
-    if (Deliver(definition, quantity) > 0) return false;
+    if (bags == nullptr || bags->Deliver(definition, quantity) > 0) return false;
     if (IPlayer* player = Player(); player != nullptr && player->GetSelectedItemIndex() < 0)
     {
         player->SetSelectedItemIndex(0);

@@ -1,8 +1,9 @@
 // The player's bag operations, used by eating, building, fishing, feeding
 // and picking up: the player's items are the hot-bar's slots; what does not
 // fit the hot-bar goes to the backpack, and what fits neither is thrown in
-// front of the player. The player (IPlayer) and the bag manager are taken
-// from the service registry; without a player nothing is thrown or selected.
+// front of the player (the bag manager's Deliver, which crafting uses too).
+// The player (IPlayer) and the bag manager are taken from the service
+// registry; without a player nothing is thrown or selected.
 #pragma once
 
 #include "game/World/InventoryItem.h"
@@ -24,9 +25,6 @@ public:
     static InventoryItem ConsumeItem();
     // One unit of the first hot-bar slot holding that item; returns the slot as it was, or the null slot.
     static InventoryItem ConsumeItem(const ItemDefinition* definition);
-    // Adds to the hot-bar, then the backpack; throws what is left from the player. Returns what was thrown
-    // or dropped.
-    static float Deliver(const ItemDefinition* definition, float quantity);
 };
 
 } // namespace World

@@ -86,13 +86,10 @@ bool TerrainGeneratorMoreVoxels::PaintChunk(ChunkBuild& build) const
         build.chunk.SetAboveSurface(false);
         return false;
     }
-    // 2. The bedrock row, when the minimum height lies in this chunk.
+    // 2. The bedrock row: world y = the minimum height, in whichever chunk holds it (a floor on
+    // the chunk's bottom row included).
     int bedrockRow = -1;
-    if (centre.y < m + 8 && world.bedrockVoxel != AirVoxel)
-    {
-        const int r = static_cast<int>(m - b + 1);
-        if (r - 1 >= 0 && r - 1 < 16) bedrockRow = r - 1;
-    }
+    if (world.bedrockVoxel != AirVoxel && m >= b && m <= b + (ChunkSize - 1)) bedrockRow = m - b;
     // 3.
     build.generation += 1;
     bool painted = false;

@@ -3,7 +3,7 @@
 // library's main thread before the game's callback runs.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/IMessageBridgeImpl.h"
+#include "kivo/Runtime/Kivo/IMessageBridgeImpl.h"
 
 #include <memory>
 

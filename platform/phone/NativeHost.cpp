@@ -122,11 +122,9 @@ NativeHost::NativeHost(Stage::Host& host, NativeProfile profile)
 
 NativeHost::~NativeHost() = default;
 
-std::shared_ptr<NativeHost> NativeHost::Install(Stage::Host& host, NativeProfile profile)
+std::shared_ptr<NativeHost> NativeHost::Create(Stage::Host& host, NativeProfile profile)
 {
-    auto native = std::make_shared<NativeHost>(host, std::move(profile));
-    Kivo::Internal::NativeHalf::Install(native);
-    return native;
+    return std::make_shared<NativeHost>(host, std::move(profile));
 }
 
 std::unique_ptr<Kivo::Internal::IPluginManagerImpl> NativeHost::CreatePluginManagerImpl()
@@ -188,23 +186,64 @@ void NativeHost::Attach(MessageBridgeImplDesktop* bridge)
 
 void NativeHost::Detach(MessageBridgeImplDesktop* bridge)
 {
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
     if (_bridge == bridge) _bridge = nullptr;
+    const auto self = std::this_thread::get_id();
+    const auto othersSending = [&] {
+        return static_cast<std::size_t>(std::count_if(_sending.begin(), _sending.end(), [&](const auto& entry) {
+            return entry.bridge == bridge && entry.thread != self;
+        }));
+    };
+    const auto waiting = othersSending();
+    if (waiting == 0) return;
+    Stage::Log::Info("phone: the message bridge waits for " + std::to_string(waiting) +
+                     " message(s) in delivery before it goes");
+    ++_detaching;
+    _sent.wait(lock, [&] { return othersSending() == 0; });
+    --_detaching;
+}
+
+void NativeHost::Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message)
+{
+    MessageBridgeImplDesktop* bridge = _bridge;
+    if (bridge == nullptr)
+    {
+        Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to; dropped");
+        return;
+    }
+    _sending.push_back({bridge, std::this_thread::get_id()});
+    lock.unlock();
+    try
+    {
+        bridge->CallCpp(tag, message);
+    }
+    catch (...)
+    {
+        lock.lock();
+        SendingEnded(bridge);
+        throw;
+    }
+    lock.lock();
+    SendingEnded(bridge);
+}
+
+void NativeHost::SendingEnded(const MessageBridgeImplDesktop* bridge)
+{
+    const auto self = std::this_thread::get_id();
+    const auto it = std::find_if(_sending.begin(), _sending.end(),
+                                 [&](const Sending& s) { return s.bridge == bridge && s.thread == self; });
+    if (it != _sending.end())
+    {
+        *it = _sending.back();
+        _sending.pop_back();
+    }
+    if (_detaching > 0) _sent.notify_all();
 }
 
 void NativeHost::SendFromNative(const std::string& tag, const std::string& message)
 {
-    MessageBridgeImplDesktop* bridge = nullptr;
-    {
-        std::lock_guard lock(_mutex);
-        bridge = _bridge;
-    }
-    if (bridge == nullptr)
-    {
-        Stage::Log::Warning("phone: no message bridge to send \"" + tag + "\" to");
-        return;
-    }
-    bridge->CallCpp(tag, message);
+    std::unique_lock lock(_mutex);
+    Send(lock, tag, message);
 }
 
 void NativeHost::SendAfter(double seconds, const std::string& tag, const std::string& message)
@@ -296,15 +335,21 @@ void NativeHost::Deliver()
             // A reply without a tag is the SDK's own timer: its effect is all it does.
             if (send && !reply.tag.empty()) batch.push_back(std::move(reply));
         }
-        MessageBridgeImplDesktop* bridge = _bridge;
-        if (batch.empty() || bridge == nullptr)
+        if (batch.empty())
         {
             _delivering = false;
             return;
         }
-        lock.unlock();
-        for (const auto& reply : batch) bridge->CallCpp(reply.tag, reply.message);
-        lock.lock();
+        // The bridge is looked up for each message: it may go away between two of them.
+        try
+        {
+            for (const auto& reply : batch) Send(lock, reply.tag, reply.message);
+        }
+        catch (...)
+        {
+            _delivering = false;
+            throw;
+        }
     }
 }
 

@@ -7,13 +7,16 @@
 // same frame on any machine, in request order. State changes when the reply
 // is delivered, never before. The host's lock is never held while it calls
 // back into the library, and it never opens a network connection: the
-// connection test is answered from the profile.
+// connection test is answered from the profile. A bridge that goes away waits
+// for the messages being handed to it from other threads; what falls due
+// after it has gone is dropped with a log line.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "platform/phone/NativeProfile.h"
 #include "platform/stage/core/Random.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +26,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace Stage
@@ -68,8 +72,8 @@ public:
     NativeHost(Stage::Host& host, NativeProfile profile);
     ~NativeHost() override;
 
-    // Makes a host and installs it as the library's native half.
-    static std::shared_ptr<NativeHost> Install(Stage::Host& host, NativeProfile profile = {});
+    // Makes a host; hand it to Kivo::PluginManager::InitializePlugins as the library's native half.
+    static std::shared_ptr<NativeHost> Create(Stage::Host& host, NativeProfile profile = {});
 
     std::unique_ptr<Kivo::Internal::IPluginManagerImpl> CreatePluginManagerImpl() override;
     std::unique_ptr<Kivo::Internal::IMessageBridgeImpl> CreateMessageBridgeImpl(
@@ -133,7 +137,13 @@ private:
     bool PluginAdded(const std::string& network) const;
 
     void Deliver();
+    // Hands one message to the bridge, or drops it with a log line when there is none.
+    // Called with lock held; releases it while the bridge runs.
+    void Send(std::unique_lock<std::mutex>& lock, const std::string& tag, const std::string& message);
+    void SendingEnded(const MessageBridgeImplDesktop* bridge);
     void Attach(MessageBridgeImplDesktop* bridge);
+    // Waits until no other thread is handing this bridge a message (the calling thread's own delivery,
+    // when the bridge goes away from inside it, is not waited for).
     void Detach(MessageBridgeImplDesktop* bridge);
 
     Stage::Host& _host;
@@ -148,6 +158,17 @@ private:
     std::uint64_t _order = 0;
     bool _delivering = false;
     MessageBridgeImplDesktop* _bridge = nullptr;
+    // The deliveries in progress: which bridge each is handing a message to, from which thread
+    // (unordered; kept small, so a message costs no allocation).
+    struct Sending
+    {
+        const MessageBridgeImplDesktop* bridge;
+        std::thread::id thread;
+    };
+    std::vector<Sending> _sending;
+    // Detaches waiting for deliveries to end, and how they are woken.
+    int _detaching = 0;
+    std::condition_variable _sent;
 };
 
 } // namespace Phone

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/IPluginManagerImpl.h"
+#include "kivo/Runtime/Kivo/IPluginManagerImpl.h"
 
 #include <memory>
 

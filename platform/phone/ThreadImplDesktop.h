@@ -3,7 +3,7 @@
 // simulation never calls them.
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/IThreadImpl.h"
+#include "kivo/Runtime/Kivo/IThreadImpl.h"
 
 namespace Phone
 {

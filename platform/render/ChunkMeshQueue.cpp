@@ -8,11 +8,6 @@
 namespace Render
 {
 
-namespace
-{
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-} // namespace
-
 ChunkMeshQueue::ChunkMeshQueue(const VoxelLookTable& looks, Stage::WorkerPool& workers)
     : _looks(looks), _workers(workers), _shared(std::make_shared<Shared>())
 {
@@ -34,7 +29,7 @@ void ChunkMeshQueue::Request(const ChunkCoord& coord, bool urgent)
 std::vector<ChunkCoord> ChunkMeshQueue::ChunksHolding(int wx, int wy, int wz)
 {
     constexpr int N = ChunkSnapshot::Size;
-    const int c[3] = {FloorDiv(wx, N), FloorDiv(wy, N), FloorDiv(wz, N)};
+    const int c[3] = {Voxel::FloorDiv(wx, N), Voxel::FloorDiv(wy, N), Voxel::FloorDiv(wz, N)};
     const int w[3] = {wx, wy, wz};
     std::vector<int> offsets[3];
     for (int a = 0; a < 3; ++a)

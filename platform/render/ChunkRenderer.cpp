@@ -149,7 +149,7 @@ int ChunkRenderer::DrawSolid(const WorldLighting& light, const GlTexture& atlas,
     _visible.clear();
     for (const auto& [c, gpu] : _chunks)
     {
-        const glm::vec3 lo(c.x * 16.0f, c.y * 16.0f, c.z * 16.0f);
+        const glm::vec3 lo(Voxel::ChunkOrigin(c));
         const glm::vec3 hi = lo + glm::vec3(16.0f);
         const glm::vec3 mid = (lo + hi) * 0.5f - light.camera;
         const float dist = glm::length(glm::vec2(mid.x, mid.z));

@@ -5,18 +5,16 @@
 // world's order (x, then z, then y).
 #pragma once
 
+#include "platform/voxel/ChunkCoord.h"
+
 #include <array>
 #include <cstdint>
-#include <tuple>
 
 namespace Render
 {
 
-struct ChunkCoord
-{
-    int x = 0, y = 0, z = 0;
-    auto operator<=>(const ChunkCoord&) const = default;
-};
+// Chunks are placed by the world's own coordinates.
+using Voxel::ChunkCoord;
 
 class ChunkSnapshot
 {

@@ -44,8 +44,7 @@ ModelPose ModelPoser::Pose(const Stage::BoxModel& model, const std::string& stat
     const bool walking = state == "Walk" || state == "Run" || state == "Swim";
     const float rate = state == "Run" ? 13.0f : 8.0f;
     const float swing = walking ? 35.0f * std::sin(t * rate) : 0.0f;
-    const bool reaching = model.name == "zombie" || model.name == "Zombie" || model.name == "skeleton" ||
-                          model.name == "Skeleton";
+    const bool reaching = model.armsForward;
     const auto has = [&](const char* part) { return model.FindPart(part) >= 0; };
     const auto set = [&](const char* part, glm::vec3 deg) {
         if (has(part)) pose.parts[part] = deg;

@@ -1,6 +1,6 @@
 // Turns an animation state into part rotations, so creatures look alive
 // before (and where) the game drives their parts itself: legs swing while
-// walking, arms reach forward on zombies and skeletons, heads look about
+// walking, arms reach forward on models that hold them so, heads look about
 // when idle, lids and doors open, and a dead creature tips over.
 #pragma once
 

@@ -105,6 +105,16 @@ void Disc(Bitmap& b, float cx, float cy, float r, Rgba c)
         }
 }
 
+void Oval(Bitmap& b, float cx, float cy, float rx, float ry, Rgba c)
+{
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+        {
+            const float dx = (static_cast<float>(x) + 0.5f - cx) / rx, dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+            if (dx * dx + dy * dy <= 1) b.Set(x, y, c);
+        }
+}
+
 void Outline(Bitmap& b, Rgba c)
 {
     Bitmap copy = b;
@@ -129,6 +139,72 @@ void Frame(Bitmap& b, Rgba c)
     {
         b.Set(0, j, c);
         b.Set(b.Width() - 1, j, c);
+    }
+}
+
+void Apply(Bitmap& b, Dice& d, const std::vector<PaintStep>& steps)
+{
+    using Op = PaintStep::Op;
+    const auto I = [](float v) { return static_cast<int>(v); };
+    for (const PaintStep& s : steps)
+    {
+        const std::vector<float>& a = s.at;
+        switch (s.op)
+        {
+        case Op::Line: Line(b, I(a[0]), I(a[1]), I(a[2]), I(a[3]), s.colors[0], s.thick); break;
+        case Op::Rect: b.FillRect(I(a[0]), I(a[1]), I(a[2]), I(a[3]), s.colors[0]); break;
+        case Op::Oval: Oval(b, a[0], a[1], a[2], a[3], s.colors[0]); break;
+        case Op::Disc: Disc(b, a[0], a[1], a[2], s.colors[0]); break;
+        case Op::Set:
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2) b.Set(I(a[i]), I(a[i + 1]), s.colors[0]);
+            break;
+        case Op::Frame: Frame(b, s.colors[0]); break;
+        case Op::Pattern:
+            for (std::size_t y = 0; y < s.rows.size(); ++y)
+                for (std::size_t x = 0; x < s.rows[y].size(); ++x)
+                {
+                    const auto key = s.keys.find(s.rows[y][x]);
+                    if (key != std::string::npos)
+                        b.Set(static_cast<int>(x), static_cast<int>(y), s.colors[key]);
+                }
+            break;
+        case Op::Scatter:
+        {
+            const int dx = I(a[2]), dy = I(a[3]);
+            for (int k = 0; k < s.count; ++k)
+            {
+                if (s.oval)
+                    Oval(b, a[0] + static_cast<float>(d.Below(dx)), a[1] + static_cast<float>(d.Below(dy)), s.size[0], s.size[1],
+                         s.colors[0]);
+                else
+                    Disc(b, a[0] + static_cast<float>(d.Below(dx)), a[1] + static_cast<float>(d.Below(dy)), s.size[0], s.colors[0]);
+            }
+            break;
+        }
+        case Op::Specks:
+            for (int k = 0; k < s.count; ++k) b.Set(d.Below(b.Width()), d.Below(b.Height()), s.colors[0]);
+            break;
+        case Op::Pebbles:
+        {
+            const int size = I(s.size[0]);
+            for (int k = 0; k < s.count; ++k)
+                b.FillRect(d.Below(b.Width() - size + 1), d.Below(b.Height() - size + 1), size, size,
+                           d.Below(2) ? s.colors[0] : s.colors[1]);
+            break;
+        }
+        case Op::Fringe:
+            for (int x = 0; x < b.Width(); ++x)
+            {
+                const int fringe = 2 + d.Below(3);
+                for (int y = 0; y < fringe; ++y) b.Set(x, y, s.colors[static_cast<std::size_t>(d.Below(4))]);
+            }
+            break;
+        case Op::Holes:
+            for (int y = 0; y < b.Height(); ++y)
+                for (int x = 0; x < b.Width(); ++x)
+                    if (d.Below(s.count) == 0) b.Set(x, y, {0, 0, 0, 0});
+            break;
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 // Small drawing helpers shared by the tile and icon painters: a seeded pixel
-// noise, palettes, lines and discs on a bitmap.
+// noise, palettes, lines, discs and ovals on a bitmap, and the drawing steps
+// of a look description carried out in order.
 #pragma once
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/Looks.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -36,7 +38,11 @@ void Noise(Bitmap& b, Dice& d, const Palette& p);
 float Smooth(std::uint64_t seed, float x, float y, float cell);
 void Line(Bitmap& b, int x0, int y0, int x1, int y1, Rgba c, int thick = 1);
 void Disc(Bitmap& b, float cx, float cy, float r, Rgba c);
+void Oval(Bitmap& b, float cx, float cy, float rx, float ry, Rgba c);
 void Outline(Bitmap& b, Rgba c); // a dark edge around every opaque shape
 void Frame(Bitmap& b, Rgba c);   // the outermost ring of pixels
+
+// Draws the steps in order; the random ones (scatter, specks, pebbles, fringe, holes) draw from d.
+void Apply(Bitmap& b, Dice& d, const std::vector<PaintStep>& steps);
 
 } // namespace Render::PixelKit

@@ -199,8 +199,7 @@ void SceneRenderer::OnDraw()
         light.fogColor = day.horizon;
         light.fogEnd = static_cast<float>(_visibleChunks * 16) - 6.0f;
         light.fogStart = light.fogEnd * 0.45f;
-        _meshes.SetFocus({static_cast<int>(std::floor(light.camera.x / 16)), static_cast<int>(std::floor(light.camera.y / 16)),
-                          static_cast<int>(std::floor(light.camera.z / 16))});
+        _meshes.SetFocus(Voxel::ChunkOfCell(Voxel::WorldCell(light.camera)));
 
         DrawSky(light.viewProjection, day, sun);
         _stats.chunksDrawn = _chunks.DrawSolid(light, _tileTexture, TextureAtlas::TilesPerRow);

@@ -1,14 +1,15 @@
 #include "platform/render/SpriteAtlas.h"
 
 #include "platform/render/IconPainter.h"
+#include "platform/render/LookBook.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/stage/core/Log.h"
 
 namespace Render
 {
 
-SpriteAtlas::SpriteAtlas(TextureAtlas& tiles, BlockLookup blocks)
-    : _tiles(tiles), _blocks(std::move(blocks)), _pixels(PixelSize, PixelSize)
+SpriteAtlas::SpriteAtlas(TextureAtlas& tiles, const LookBook* looks)
+    : _tiles(tiles), _looks(looks), _pixels(PixelSize, PixelSize)
 {
     Cell("white");
 }
@@ -21,25 +22,35 @@ int SpriteAtlas::Cell(const std::string& name)
         Stage::Log::Warning("sprite atlas full; '" + name + "' drawn plain");
         return 0;
     }
-    Bitmap picture;
-    BlockFaces faces;
-    if (_blocks && _blocks(name, faces))
-    {
-        if (!faces.fence.empty())
-            picture = IconPainter::Fence(_tiles.TileBitmap(faces.fence), faces.gate);
-        else if (!faces.flat.empty())
-            picture = IconPainter::Flat(_tiles.TileBitmap(faces.flat));
-        else
-            picture = IconPainter::Cube(_tiles.TileBitmap(faces.top), _tiles.TileBitmap(faces.left),
-                                        _tiles.TileBitmap(faces.right));
-    }
-    else if (!IconPainter::Paint(name, picture))
-        _unruled.push_back(name);
+    const Bitmap picture = Paint(name);
     const int index = static_cast<int>(_cells.size());
     _pixels.Blit(picture, (index % CellsPerRow) * CellSize, (index / CellsPerRow) * CellSize);
     _cells.emplace(name, index);
     ++_version;
     return index;
+}
+
+Bitmap SpriteAtlas::Paint(const std::string& name)
+{
+    Bitmap picture;
+    if (IconPainter::PaintInterface(name, picture)) return picture;
+    const IconRecipe* recipe = _looks ? _looks->Icon(name) : nullptr;
+    if (recipe == nullptr)
+    {
+        IconPainter::PaintBadge(name, picture);
+        _unruled.push_back(name);
+        return picture;
+    }
+    switch (recipe->kind)
+    {
+    case IconRecipe::Kind::Cube:
+        return IconPainter::Cube(_tiles.TileBitmap(recipe->tiles[0]), _tiles.TileBitmap(recipe->tiles[1]),
+                                 _tiles.TileBitmap(recipe->tiles[2]));
+    case IconRecipe::Kind::Flat: return IconPainter::Flat(_tiles.TileBitmap(recipe->tiles[0]));
+    case IconRecipe::Kind::Fence: return IconPainter::Fence(_tiles.TileBitmap(recipe->tiles[0]), recipe->gate);
+    case IconRecipe::Kind::Pixels: IconPainter::Paint(*recipe, name, picture); break;
+    }
+    return picture;
 }
 
 SpriteRect SpriteAtlas::Find(const std::string& name)

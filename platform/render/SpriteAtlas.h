@@ -1,12 +1,12 @@
 // The interface's pictures in one 1024 x 1024 texture of 32 x 32 cells: item
-// icons and HUD sprites, painted on first ask by name. A block item's icon is
-// a small cube of its world tiles; the caller says which (BlockFaces).
+// icons and HUD sprites, painted on first ask by name from the look book's
+// recipes. A block item's icon is a small cube of its world tiles, taken from
+// the tile atlas, so it shows the very tiles the world does.
 #pragma once
 
 #include "platform/render/Bitmap.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +14,7 @@
 namespace Render
 {
 
+class LookBook;
 class TextureAtlas;
 
 struct SpriteRect
@@ -28,30 +29,23 @@ public:
     static constexpr int CellsPerRow = 32;
     static constexpr int PixelSize = CellSize * CellsPerRow;
 
-    // How an icon is drawn from world tiles: a cube (top, left, right), one flat tile, or a
-    // fence (or gate) of a planks tile.
-    struct BlockFaces
-    {
-        std::string top, left, right, flat;
-        std::string fence;
-        bool gate = false;
-    };
-    using BlockLookup = std::function<bool(const std::string& name, BlockFaces& faces)>;
-
-    SpriteAtlas(TextureAtlas& tiles, BlockLookup blocks);
+    // looks may be null (only the interface's own pictures then); it must outlive the atlas.
+    SpriteAtlas(TextureAtlas& tiles, const LookBook* looks);
 
     SpriteRect Find(const std::string& name);
     const Bitmap& Pixels() const { return _pixels; }
     std::uint64_t Version() const { return _version; }
+    // Names painted as badges, having no look.
     const std::vector<std::string>& Unruled() const { return _unruled; }
     // The 32 x 32 picture of a sprite (tests, tools).
     Bitmap SpriteBitmap(const std::string& name);
 
 private:
     int Cell(const std::string& name);
+    Bitmap Paint(const std::string& name);
 
     TextureAtlas& _tiles;
-    BlockLookup _blocks;
+    const LookBook* _looks;
     Bitmap _pixels;
     std::map<std::string, int> _cells;
     std::vector<std::string> _unruled;

@@ -1,12 +1,13 @@
 #include "platform/render/TextureAtlas.h"
 
+#include "platform/render/LookBook.h"
 #include "platform/render/TilePainter.h"
 #include "platform/stage/core/Log.h"
 
 namespace Render
 {
 
-TextureAtlas::TextureAtlas() : _pixels(PixelSize, PixelSize) { Tile("noise"); }
+TextureAtlas::TextureAtlas(const LookBook* looks) : _looks(looks), _pixels(PixelSize, PixelSize) { Tile("noise"); }
 
 std::uint16_t TextureAtlas::Tile(const std::string& name)
 {
@@ -18,7 +19,17 @@ std::uint16_t TextureAtlas::Tile(const std::string& name)
     }
     const auto index = static_cast<std::uint16_t>(_tiles.size());
     Bitmap tile;
-    if (!TilePainter::Paint(name, tile)) _unruled.push_back(name);
+    const TileRecipe* recipe = _looks ? _looks->Tile(name) : nullptr;
+    if (!TilePainter::PaintBuiltIn(name, tile))
+    {
+        if (recipe)
+            TilePainter::Paint(*recipe, tile);
+        else
+        {
+            TilePainter::PaintUnruled(name, tile);
+            _unruled.push_back(name);
+        }
+    }
     _pixels.Blit(tile, (index % TilesPerRow) * TileSize, (index / TilesPerRow) * TileSize);
     _tiles.emplace(name, index);
     ++_version;

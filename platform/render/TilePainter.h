@@ -1,12 +1,15 @@
-// Paints the 16 x 16 pixel-art tiles of the world from their names, from a
-// fixed seed, so every run looks the same. One small palette per material
-// family (earth, stone, wood, leaves, sand, ores, water), a little noise,
-// darker border rows on logs and planks. A name the painter has no rule for
-// still gets a tile of its own (a speckled square in a colour of its name),
-// so no two voxel types ever look alike by accident.
+// Paints the 16 x 16 pixel-art tiles of the world from their recipes (see
+// Looks.h), from a fixed seed, so every run looks the same: a base technique
+// (noise of a palette, stone, ores, cobbles, planks, bark, water, crops...)
+// and drawing steps over it. The painter knows techniques, not blocks: which
+// block is drawn how is content. It also paints the renderer's own tiles
+// (the soft white under untextured boxes, the crack stages), and a name with
+// no recipe gets a speckled square in a colour of its own, so no two tiles
+// ever look alike by accident.
 #pragma once
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/Looks.h"
 
 #include <string>
 
@@ -19,8 +22,12 @@ public:
     static constexpr int Size = 16;
     static constexpr unsigned long long Seed = 0x766F786D697265ull; // "voxmire"
 
-    // Paints the tile into a 16 x 16 bitmap; returns false when the name had no rule of its own.
-    static bool Paint(const std::string& name, Bitmap& out);
+    // The renderer's own tiles: "noise", "white", "crack_0" to "crack_9"; false for any other name.
+    static bool PaintBuiltIn(const std::string& name, Bitmap& out);
+    // A tile from its recipe, its random draws seeded from the recipe's name.
+    static void Paint(const TileRecipe& recipe, Bitmap& out);
+    // A name without a recipe.
+    static void PaintUnruled(const std::string& name, Bitmap& out);
 };
 
 } // namespace Render

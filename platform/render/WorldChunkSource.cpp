@@ -38,7 +38,7 @@ void WorldChunkSource::BuildLooks(const Voxel::VoxelDefinitions& definitions, Te
     if (out.looks.empty()) out.looks.push_back({"air", VoxelShape::None});
 }
 
-bool WorldChunkSource::IsReady(const ChunkCoord& c) const { return _world.FindChunk({c.x, c.y, c.z}) != nullptr; }
+bool WorldChunkSource::IsReady(const ChunkCoord& c) const { return _world.FindChunk(c) != nullptr; }
 
 void WorldChunkSource::Snapshot(const ChunkCoord& c, ChunkSnapshot& out) const
 {
@@ -51,7 +51,7 @@ void WorldChunkSource::Snapshot(const ChunkCoord& c, ChunkSnapshot& out) const
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx)
             {
-                const Voxel::Chunk* chunk = _world.FindChunk({c.x + dx, c.y + dy, c.z + dz});
+                const Voxel::Chunk* chunk = _world.FindChunk(c + glm::ivec3(dx, dy, dz));
                 // The part of this neighbour inside the snapshot, in the snapshot's coordinates.
                 const int x0 = dx < 0 ? -1 : dx == 0 ? 0 : N, x1 = dx < 0 ? -1 : dx == 0 ? N - 1 : N;
                 const int y0 = dy < 0 ? -1 : dy == 0 ? 0 : N, y1 = dy < 0 ? -1 : dy == 0 ? N - 1 : N;
@@ -86,7 +86,7 @@ void WorldChunkSource::RequestAround(ChunkMeshQueue& queue, const ChunkCoord& c,
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx)
             {
-                const ChunkCoord n{c.x + dx, c.y + dy, c.z + dz};
+                const ChunkCoord n = c + glm::ivec3(dx, dy, dz);
                 if (IsReady(n)) queue.Request(n, urgent);
             }
 }

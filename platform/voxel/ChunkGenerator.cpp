@@ -101,7 +101,7 @@ ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
         if (surfaceBelow)
         {
             ChunkBuild& below = s.below;
-            below.Reset(coord - ChunkCoord{0, 1, 0});
+            below.Reset(coord - glm::ivec3(0, 1, 0));
             below.requestsOnly = true;
             below.heightChunkData = build.heightChunkData;
             _generator->PaintChunk(below);

@@ -24,7 +24,7 @@ void LightEngine::Prepare(int nx, int ny, int nz)
 int LightEngine::ObjectLight(const glm::ivec3& cell) const
 {
     if (!_objectLights || _objectLights->empty()) return 0;
-    auto it = _objectLights->find(ChunkKey(cell));
+    auto it = _objectLights->find(CellKey(cell));
     return it == _objectLights->end() ? 0 : it->second.second;
 }
 
@@ -137,7 +137,7 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
         for (int dy = -1; dy <= 1 && alone; ++dy)
             for (int dz = -1; dz <= 1 && alone; ++dz)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if ((dx || dy || dz) && find(min + ChunkCoord{dx, dy, dz}))
+                    if ((dx || dy || dz) && find(min + glm::ivec3(dx, dy, dz)))
                     {
                         alone = false;
                         break;
@@ -148,7 +148,7 @@ void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const Fi
         for (int cz = 0; cz < nz; ++cz)
             for (int cx = 0; cx < nx; ++cx)
             {
-                Chunk* chunk = find(min + ChunkCoord{cx, cy, cz});
+                Chunk* chunk = find(min + glm::ivec3(cx, cy, cz));
                 boxChunks[static_cast<std::size_t>(cx + cz * nx + cy * nx * nz)] = chunk;
                 if (!chunk) continue;
                 const VoxelCell* cells = chunk->CellsIfAny();

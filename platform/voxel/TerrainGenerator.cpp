@@ -54,14 +54,9 @@ ColumnInfo TerrainGenerator::Finish(int wx, int wz, const Slow& slow) const
     return c;
 }
 
-namespace
-{
-int FloorDivStep(int v) { return v >= 0 ? v / TerrainGenerator::LatticeStep : -((-v + TerrainGenerator::LatticeStep - 1) / TerrainGenerator::LatticeStep); }
-}
-
 ColumnInfo TerrainGenerator::Column(int wx, int wz) const
 {
-    const int lx = FloorDivStep(wx), lz = FloorDivStep(wz);
+    const int lx = FloorDiv(wx, LatticeStep), lz = FloorDiv(wz, LatticeStep);
     const float fx = static_cast<float>(wx - lx * LatticeStep) / LatticeStep;
     const float fz = static_cast<float>(wz - lz * LatticeStep) / LatticeStep;
     const Slow a = SlowAt(lx, lz), b = SlowAt(lx + 1, lz), c = SlowAt(lx, lz + 1), d = SlowAt(lx + 1, lz + 1);
@@ -78,7 +73,7 @@ void TerrainGenerator::FillColumns(const ChunkCoord& chunk, std::array<ColumnInf
 {
     const glm::ivec3 o = ChunkOrigin(chunk);
     constexpr int N = 16 / LatticeStep + 1;
-    const int lx0 = FloorDivStep(o.x), lz0 = FloorDivStep(o.z);
+    const int lx0 = FloorDiv(o.x, LatticeStep), lz0 = FloorDiv(o.z, LatticeStep);
     Slow lattice[N][N];
     for (int j = 0; j < N; ++j)
         for (int i = 0; i < N; ++i) lattice[j][i] = SlowAt(lx0 + i, lz0 + j);

@@ -1,6 +1,7 @@
 #include "platform/voxel/World.h"
 
 #include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/WorldSave.h"
 
 #include <algorithm>
@@ -10,22 +11,12 @@
 
 namespace Voxel
 {
-namespace
-{
-std::uint64_t CellKey(const glm::ivec3& c) { return ChunkKey(c); }
-} // namespace
-
-World::World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, IJobRunner* runner)
-    : _content(std::move(content)), _generator(std::move(generator)), _runner(runner), _light(_content.voxels)
+World::World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, Stage::WorkerPool* workers)
+    : _content(std::move(content)), _generator(std::move(generator)), _workers(workers), _light(_content.voxels)
 {
     if (!_generator) _generator = std::make_unique<TerrainGenerator>();
     _generator->Init(_content);
     _chunkGenerator = std::make_unique<ChunkGenerator>(_content, *_generator);
-    if (!_runner)
-    {
-        _ownRunner = std::make_unique<InlineJobRunner>();
-        _runner = _ownRunner.get();
-    }
     _visibleDistance = _content.world.visibleDistance;
     _light.SetObjectLights(&_objectLights);
     _clock.SetDayCycleSpeed(_content.world.dayCycleSpeed);
@@ -35,7 +26,7 @@ World::World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, 
 World::~World()
 {
     // Jobs hold a pointer to this world: let every one finish first.
-    _runner->WaitDue(std::numeric_limits<double>::infinity());
+    if (_workers) _workers->WaitDue(std::numeric_limits<double>::infinity());
 }
 
 void World::SetVisibleDistance(int chunks)
@@ -68,11 +59,10 @@ const Chunk* World::FindChunk(const ChunkCoord& coord) const
 
 bool World::Wanted(const ChunkCoord& c, const ChunkCoord& centre, int extra) const
 {
-    const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
+    const int lo = FloorDiv(_content.world.minHeight, ChunkSize), hi = FloorDiv(_content.world.maxHeight, ChunkSize);
     if (c.y < lo || c.y > hi) return false;
-    const int dx = c.x - centre.x, dz = c.z - centre.z;
-    const int r = _visibleDistance + extra;
-    return dx * dx + dz * dz <= r * r;
+    const std::int64_t r = _visibleDistance + extra;
+    return ColumnDistanceSquared(c, centre) <= r * r;
 }
 
 void World::Start(const glm::vec3& position)
@@ -89,18 +79,22 @@ void World::Schedule(const ChunkCoord& coord, double due)
     const auto key = ChunkKey(coord);
     if (_inFlight.count(key) || _chunks.count(key)) return;
     _inFlight.insert(key);
-    _runner->RunAt(due, [this, coord, due] {
+    auto job = [this, coord, due] {
         ChunkResult r = _chunkGenerator->Generate(coord);
         std::lock_guard lock(_finishedMutex);
         _finished.push_back({due, std::move(r)});
-    });
+    };
+    if (_workers)
+        _workers->RunAt(due, std::move(job));
+    else
+        job();
 }
 
 void World::Update(double clockSeconds, const glm::vec3& player)
 {
     _clockSeconds = clockSeconds;
     // 1. What is due is finished: swap it in, in chunk coordinate order.
-    _runner->WaitDue(clockSeconds);
+    if (_workers) _workers->WaitDue(clockSeconds);
     std::vector<ChunkResult> ready;
     {
         std::lock_guard lock(_finishedMutex);
@@ -128,7 +122,7 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     // 2. Ask for what is missing, nearest first. Only a move or a drop can make more missing:
     // everything asked for before is on its way.
     const int r = _visibleDistance;
-    const int lo = FloorDiv16(_content.world.minHeight), hi = FloorDiv16(_content.world.maxHeight);
+    const int lo = FloorDiv(_content.world.minHeight, ChunkSize), hi = FloorDiv(_content.world.maxHeight, ChunkSize);
     std::vector<ChunkCoord> missing;
     const bool rescan = _needScan || _centre != _lastScanCentre;
     _needScan = false;
@@ -143,20 +137,16 @@ void World::Update(double clockSeconds, const glm::vec3& player)
                 if (!_chunks.count(key) && !_inFlight.count(key)) missing.push_back(c);
             }
     std::sort(missing.begin(), missing.end(), [&](const ChunkCoord& a, const ChunkCoord& b) {
-        const int da = (a.x - _centre.x) * (a.x - _centre.x) + (a.z - _centre.z) * (a.z - _centre.z);
-        const int db = (b.x - _centre.x) * (b.x - _centre.x) + (b.z - _centre.z) * (b.z - _centre.z);
+        const std::int64_t da = ColumnDistanceSquared(a, _centre), db = ColumnDistanceSquared(b, _centre);
         return da != db ? da < db : ChunkLess(a, b);
     });
     for (const auto& c : missing) Schedule(c, clockSeconds);
 
     // 3. Unmodified chunks well outside the distance go; they come back the same when needed.
     std::vector<std::uint64_t> drop;
-    const int keep = (_visibleDistance + 2) * (_visibleDistance + 2);
+    const std::int64_t keep = static_cast<std::int64_t>(_visibleDistance + 2) * (_visibleDistance + 2);
     for (const auto& [key, chunk] : _chunks)
-    {
-        const int dx = chunk.Coord().x - _centre.x, dz = chunk.Coord().z - _centre.z;
-        if (!chunk.IsModified() && dx * dx + dz * dz > keep) drop.push_back(key);
-    }
+        if (!chunk.IsModified() && ColumnDistanceSquared(chunk.Coord(), _centre) > keep) drop.push_back(key);
     std::sort(drop.begin(), drop.end(), [&](std::uint64_t a, std::uint64_t b) {
         return ChunkLess(_chunks.at(a).Coord(), _chunks.at(b).Coord());
     });
@@ -213,6 +203,22 @@ int World::TreeIndexForRoot(const glm::ivec3& root, int /*model*/)
     auto [it, inserted] = _treeIndexByRoot.try_emplace(CellKey(root), TreeRoot{root, 0});
     if (inserted) it->second.index = ++_treeCounter;
     return it->second.index;
+}
+
+std::vector<std::pair<glm::ivec3, int>> World::TreeRoots() const
+{
+    std::vector<std::pair<glm::ivec3, int>> roots;
+    roots.reserve(_treeIndexByRoot.size());
+    for (const auto& [key, tree] : _treeIndexByRoot) roots.emplace_back(tree.root, tree.index);
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : CellKey(a.first) < CellKey(b.first);
+    });
+    return roots;
+}
+
+void World::RestoreTreeRoot(const glm::ivec3& root, int index)
+{
+    _treeIndexByRoot.insert_or_assign(CellKey(root), TreeRoot{root, index});
 }
 
 void World::SwapIn(ChunkResult result)
@@ -272,10 +278,10 @@ const VoxelDefinition* World::GetVoxelDefinition(const glm::vec3& point) const
 float World::GetTerrainHeight(float x, float z, bool includeWater) const
 {
     const int wx = static_cast<int>(std::floor(x)), wz = static_cast<int>(std::floor(z));
-    const int lo = std::min(FloorDiv16(_content.world.minHeight) - 1, _lowestLayer);
+    const int lo = std::min(FloorDiv(_content.world.minHeight, ChunkSize) - 1, _lowestLayer);
     for (int cy = _highestLayer; cy >= lo; --cy)
     {
-        const Chunk* chunk = FindChunk({FloorDiv16(wx), cy, FloorDiv16(wz)});
+        const Chunk* chunk = FindChunk({FloorDiv(wx, ChunkSize), cy, FloorDiv(wz, ChunkSize)});
         if (!chunk || !chunk->HasCells()) continue;
         for (int y = 15; y >= 0; --y)
         {
@@ -472,6 +478,19 @@ DamageResult World::DamageVoxel(const glm::ivec3& cell, int damage)
     return DamageResult::Destroyed;
 }
 
+VoxelDamage World::GetVoxelDamage(const glm::ivec3& cell) const
+{
+    const VoxelCell here = GetVoxelAtCell(cell);
+    if (here.IsEmpty() || !FindChunk(ChunkOfCell(cell))) return {};
+    const auto& d = _content.voxels.Get(here.type);
+    const int resistance = d.resistancePoints;
+    if (resistance == 0 || resistance >= 255 || d.isWater) return {};
+    auto it = _damage.find(CellKey(cell));
+    if (it == _damage.end() || _clockSeconds - it->second.lastHit > _content.world.damageDuration)
+        return {resistance, resistance};
+    return {std::clamp(it->second.left, 0, resistance), resistance};
+}
+
 bool World::DestroyVoxel(const glm::ivec3& cell)
 {
     Chunk* chunk = FindChunk(ChunkOfCell(cell));
@@ -600,8 +619,8 @@ Chunk& World::InstallSavedChunk(Chunk chunk)
     return placed;
 }
 
-bool World::SaveGame(const std::string& path) { return WorldSave::Save(*this, path); }
+bool World::SaveGame(const std::string& path) { return WorldSave::Save(*this, path).ok; }
 
-bool World::LoadGame(const std::string& path) { return WorldSave::Load(*this, path); }
+bool World::LoadGame(const std::string& path) { return WorldSave::Load(*this, path).ok; }
 
 } // namespace Voxel

@@ -1,14 +1,14 @@
 // The voxel world: the chunk map, streaming around the player, generation on
 // workers, light, queries and ray casts, edits with their events, the clock,
 // and the save. Everything here runs on the main thread; only ChunkGenerator
-// runs on workers, and its results are swapped in by Update in chunk
-// coordinate order, so a manual clock gives the same world on any machine.
+// runs on the host's worker pool, each job due at the clock of the frame that
+// asked for it, and its results are swapped in by Update in chunk coordinate
+// order, so a manual clock gives the same world on any machine.
 #pragma once
 
 #include "platform/stage/core/Delegate.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/ChunkGenerator.h"
-#include "platform/voxel/IJobRunner.h"
 #include "platform/voxel/ISaveGameObject.h"
 #include "platform/voxel/LightEngine.h"
 #include "platform/voxel/TerrainGenerator.h"
@@ -25,10 +25,22 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Stage
+{
+class WorkerPool;
+}
+
 namespace Voxel
 {
 
 class ItemCatalogue;
+
+// What the GetTreeIndex hook answers for a tree voxel besides a tree index (0 or more).
+// A voxel of no tree (a log the player placed, or any tree voxel while no registry is
+// set) is saved as an ordinary voxel and loaded without joining a tree; a voxel left out
+// of the save (the leaves of a tree whose fall is under way) is saved as air.
+constexpr int NoTree = -2;
+constexpr int LeftOutOfSave = -1;
 
 enum class DamageResult
 {
@@ -38,11 +50,21 @@ enum class DamageResult
     Destroyed,
 };
 
+// How far hits have worn a voxel down: the points of its resistance still standing and the
+// whole resistance. A cell that hits cannot break (empty, water, resistance 0 or 255) has 0 of 0.
+struct VoxelDamage
+{
+    int left = 0;
+    int resistance = 0;
+    // 0 for a whole voxel, approaching 1 as it nears breaking.
+    float Broken() const { return resistance > 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(resistance) : 0.0f; }
+};
+
 class World
 {
 public:
-    // runner may be null: jobs then run inline on the main thread.
-    World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, IJobRunner* runner = nullptr);
+    // workers may be null: generation then runs inline on the main thread, inside Update.
+    World(WorldContent content, std::unique_ptr<TerrainGenerator> generator, Stage::WorkerPool* workers = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -66,7 +88,7 @@ public:
     // player and drops unmodified chunks far away.
     void Update(double clockSeconds, const glm::vec3& player);
     bool IsInitialised() const { return _initialised; }
-    // Generates every missing chunk in a box of chunk coordinates on the runner and swaps them in.
+    // Generates every missing chunk in a box of chunk coordinates on the workers and swaps them in.
     void GenerateBox(const ChunkCoord& min, const ChunkCoord& max);
 
     std::size_t ChunkCount() const { return _chunks.size(); }
@@ -101,6 +123,8 @@ public:
     bool PlaceVoxel(const glm::ivec3& cell, VoxelType type);
     // Takes damage off the voxel at the cell; it breaks when its resistance runs out.
     DamageResult DamageVoxel(const glm::ivec3& cell, int damage);
+    // What the voxel at the cell has left; a voxel left alone for the damage duration is whole.
+    VoxelDamage GetVoxelDamage(const glm::ivec3& cell) const;
     // Breaks the voxel as damage does: under-destroyed for the cell above (after removing
     // vegetation there), the voxel destroyed event, the tree registry told of a log.
     bool DestroyVoxel(const glm::ivec3& cell);
@@ -123,6 +147,11 @@ public:
     // --- trees ---
     int TreeCounter() const { return _treeCounter; }
     void SetTreeCounter(int value) { _treeCounter = value; }
+    // The root cell of every tree the world has numbered, with its index: the parts of a
+    // tree generated later (a crown in the chunk above) take that index.
+    std::vector<std::pair<glm::ivec3, int>> TreeRoots() const;
+    // Numbers the tree at a root (a save gives back the index its saved voxels carry).
+    void RestoreTreeRoot(const glm::ivec3& root, int index);
 
     // --- clock ---
     WorldClock& Clock() { return _clock; }
@@ -132,9 +161,11 @@ public:
     void RegisterSavedObject(ISaveGameObject* object);
     void UnregisterSavedObject(ISaveGameObject* object);
     const std::vector<ISaveGameObject*>& SavedObjects() const { return _savedObjects; }
-    // Writes every modified chunk and every registered object in one transaction.
+    // Writes every modified chunk and every registered object in one transaction (as save
+    // point 0; WorldSave::Save numbers save points and says why a save failed).
     bool SaveGame(const std::string& path);
-    // Reads a save into this world (before streaming starts): chunks, trees, then objects.
+    // Reads the current save point of a save into this world (before streaming starts):
+    // chunks, trees, then objects. False when the file is missing or cannot be read whole.
     bool LoadGame(const std::string& path);
     std::vector<const Chunk*> ModifiedChunks() const;
     // Installs a chunk read from a save: relit, kept as modified.
@@ -144,7 +175,8 @@ public:
     std::function<void(int treeIndex, int treeModel, const ChunkCoord& chunk, int voxelIndex, bool isLog)>
         AddToTreeController;
     std::function<void(const ChunkCoord& chunk, int voxelIndex)> RemoveLogs;
-    // Tree index of a tree voxel for the save; -1 leaves the voxel out.
+    // Tree index of a tree voxel for the save: 0 or more, NoTree or LeftOutOfSave. Without
+    // the hook every tree voxel is saved as one of no tree.
     std::function<int(const ChunkCoord& chunk, int voxelIndex, const VoxelDefinition& type)> GetTreeIndex;
     std::function<void(const std::string& kind, const glm::vec3& position)> SummonMob;
     std::function<ISaveGameObject*(const SavedObject& object)> CreateSavedObject;
@@ -179,8 +211,7 @@ private:
     WorldContent _content;
     std::unique_ptr<TerrainGenerator> _generator;
     std::unique_ptr<ChunkGenerator> _chunkGenerator;
-    std::unique_ptr<IJobRunner> _ownRunner;
-    IJobRunner* _runner;
+    Stage::WorkerPool* _workers;
     LightEngine _light;
     const ItemCatalogue* _items = nullptr;
 

@@ -166,17 +166,11 @@ TEST_F(BagMoveTest, ArmourOnlyChangesPlacesWithItsOwnType)
         bool fits;
     } cases[] = {{ItemName::iron_helmet, 0, true},   {ItemName::iron_helmet, 3, false},
                  {ItemName::golden_boots, 3, true},  {ItemName::diamond_leggings, 2, true},
-                 {ItemName::wooden_sword, 0, false}, {ItemName::iron_chestplate, 1, true}};
+                 {ItemName::wooden_sword, 0, false}, {ItemName::iron_chestplate, 1, true},
+                 {ItemName::diamond_boots, 3, true}, {ItemName::diamond_helmet, 3, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(ManagerInventory::FitsEquipmentSlot(InventoryItem(Def(c.item), c.item, 1, 1), c.slot,
-                                                      InventoryItem::Null()),
-                  c.fits)
+        EXPECT_EQ(ManagerInventory::FitsEquipmentSlot(InventoryItem(Def(c.item), c.item, 1, 1), c.slot), c.fits)
             << ToString(c.item) << " in " << c.slot;
-    const InventoryItem worn(Def(ItemName::iron_boots), ItemName::iron_boots, 1, 1);
-    EXPECT_TRUE(ManagerInventory::FitsEquipmentSlot(
-        InventoryItem(Def(ItemName::diamond_boots), ItemName::diamond_boots, 1, 1), 3, worn));
-    EXPECT_FALSE(ManagerInventory::FitsEquipmentSlot(
-        InventoryItem(Def(ItemName::diamond_helmet), ItemName::diamond_helmet, 1, 1), 3, worn));
 }
 
 TEST_F(BagMoveTest, AMoveToASlotThatDoesNotExistIsCancelled)
@@ -190,6 +184,70 @@ TEST_F(BagMoveTest, AMoveToASlotThatDoesNotExistIsCancelled)
     inventory->RegisterToSwap("bag8", 1);
     EXPECT_SLOT(At("bag8", 0), ItemName::stick, 3);
     EXPECT_TRUE(Bag("bag8").IsEmptySlot(1));
+}
+
+// Taps on the character screen's equipment slots, through the one tap every bag view and the runner use.
+TEST_F(BagMoveTest, EquipmentSlotsTakeOnlyTheirOwnArmourWhicheverSlotIsTappedFirst)
+{
+    using enum World::ItemName;
+    struct Tap
+    {
+        const char* bag;
+        int slot;
+    };
+    struct Where
+    {
+        const char* bag;
+        int slot;
+        ItemName item; // ItemName::unknown: empty
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<Tap> taps;
+        std::vector<Where> after;
+        bool pending; // a pick is left pending
+    } cases[] = {
+        {"an empty equipment slot with nothing pending does nothing",
+         {{"charEquipments", 0}, {"bag8", 0}},
+         {{"charEquipments", 0, unknown}, {"bag8", 0, torch}},
+         true},
+        {"a torch is no helmet", {{"bag8", 0}, {"charEquipments", 0}}, {{"charEquipments", 0, unknown}, {"bag8", 0, torch}}, false},
+        {"a helmet goes on", {{"bag8", 1}, {"charEquipments", 0}}, {{"charEquipments", 0, iron_helmet}, {"bag8", 1, unknown}}, false},
+        {"a helmet is no chest plate", {{"bag8", 1}, {"charEquipments", 1}}, {{"charEquipments", 1, unknown}, {"bag8", 1, iron_helmet}}, false},
+        {"worn boots do not change places with a torch",
+         {{"charEquipments", 3}, {"bag8", 0}},
+         {{"charEquipments", 3, iron_boots}, {"bag8", 0, torch}},
+         false},
+        {"worn boots come off into a free slot",
+         {{"charEquipments", 3}, {"bag8", 5}},
+         {{"charEquipments", 3, unknown}, {"bag8", 5, iron_boots}},
+         false},
+        {"boots change places with boots",
+         {{"bag8", 2}, {"charEquipments", 3}},
+         {{"charEquipments", 3, diamond_boots}, {"bag8", 2, iron_boots}},
+         false},
+        {"boots are no helmet", {{"charEquipments", 3}, {"charEquipments", 0}}, {{"charEquipments", 0, unknown}, {"charEquipments", 3, iron_boots}}, false},
+        {"the picked slot tapped again", {{"bag8", 1}, {"bag8", 1}}, {{"bag8", 1, iron_helmet}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        inventory->PrepareForNewGame();
+        Put("bag8", 0, torch, 1);
+        Put("bag8", 1, iron_helmet, 1);
+        Put("bag8", 2, diamond_boots, 1);
+        Put("charEquipments", 3, iron_boots, 1);
+        for (const auto& tap : c.taps)
+            inventory->SelectSlot(tap.bag, tap.slot);
+        for (const auto& where : c.after)
+        {
+            const auto& slot = At(where.bag, where.slot);
+            EXPECT_EQ(ToString(slot.quantity > 0 ? slot.itemName : unknown), ToString(where.item))
+                << where.bag << " " << where.slot;
+        }
+        EXPECT_EQ(inventory->HaveItemSwapping(), c.pending);
+    }
 }
 
 } // namespace

@@ -200,4 +200,28 @@ TEST(ControllerBlockRegistry, AddsOnceRemovesAndSkipsDestroyedObjects)
     Engine::Manager::ServiceLocator::Reset();
 }
 
+// A new game deletes the working bags; the choice of the game before does not carry over.
+TEST_F(QuickCraftTest, AfterANewGameNothingIsCraftedUntilTheNewGameChooses)
+{
+    Put("bag16", 0, oak_planks, 2);
+    quick->Preview(stick);
+    ASSERT_NE(quick->TmpInventory(), nullptr);
+
+    inventory->PrepareForNewGame();
+    Put("bag16", 0, oak_planks, 2);
+    EXPECT_EQ(quick->TmpInventory(), nullptr);
+    EXPECT_EQ(ToString(quick->Target()), "unknown");
+    EXPECT_FALSE(quick->Craft());
+    EXPECT_SLOT(At("bag16", 0), oak_planks, 2);
+    EXPECT_TRUE(Bag("bag8").IsEmpty());
+
+    // A choice made in this game crafts; a working bag removed meanwhile is simply not there to clear.
+    quick->Preview(stick);
+    inventory->RemoveInventory("TmpCraft4");
+    EXPECT_EQ(quick->TmpInventory(), nullptr);
+    EXPECT_TRUE(quick->Craft());
+    EXPECT_SLOT(At("bag8", 0), stick, 4);
+    EXPECT_TRUE(Bag("bag16").IsEmptySlot(0));
+}
+
 } // namespace

@@ -80,3 +80,16 @@ TEST_F(ServiceLocatorTest, PausingBeforeStartUpSavesNothing)
     host->ApplicationPause(true);
     EXPECT_EQ(settings->GetInt("Session", 0), 2);
 }
+
+// A process that ends with the registry still full (no Reset) takes its managers down in reverse
+// creation order, as Reset does: the crafting manager's destructor still reaches the bag manager.
+TEST(ServiceLocatorExitTest, AProcessEndingWithManagersDestroysThemLaterFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ServiceLocator::Initialize();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

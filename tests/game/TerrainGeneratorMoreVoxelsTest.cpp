@@ -1,7 +1,8 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/World.h"
-#include "platform/voxel/WorkerThreads.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,13 @@ const char* Trees = R"({"trees":[{"name":"oak","voxels":[[0,1,0,"oak_log"],[0,2,
   [0,4,0,"oak_log"],[0,5,0,"oak_leaves"],[1,4,0,"oak_leaves"]]}]})";
 
 // One biome everywhere on flat ground at `ground`; the biome's fields as given.
-WorldContent Flat(int ground, int water, const std::string& biomeFields, bool trees = true)
+WorldContent Flat(int ground, int water, const std::string& biomeFields, bool trees = true, int floor = -40)
 {
     WorldContent content;
     const std::string biomes = R"({"biomes":[{"name":"b","voxelTop":"grass_block","voxelDirt":"stone")" +
                                (biomeFields.empty() ? "" : "," + biomeFields) + "}]}";
-    const std::string world = R"({"seed":11,"minHeight":-40,"maxHeight":60,"defaultBiome":"b","waterVoxel":"water",
+    const std::string world = R"({"seed":11,"minHeight":)" + std::to_string(floor) +
+                              R"(,"maxHeight":60,"defaultBiome":"b","waterVoxel":"water",
         "shoreVoxel":"sand","bedrockVoxel":"bedrock","heightAmplitude":0,"visibleDistance":2,"enableTrees":)" +
                               std::string(trees ? "true" : "false") + R"(,"waterLevel":)" + std::to_string(water) +
                               R"(,"baseHeight":)" + std::to_string(ground) + ".5}";
@@ -180,6 +182,36 @@ TEST(TerrainGeneratorMoreVoxels, TreeAcrossAChunkBorderKeepsOneIndex)
     EXPECT_EQ(static_cast<int>(voxelsByTree.size()), world.TreeCounter() + 1);
 }
 
+TEST(TerrainGeneratorMoreVoxels, BedrockLiesAtTheFloorWhereverItFallsInItsChunk)
+{
+    // Floors on a chunk border (-48, -32), one row above and below one, and mid-chunk.
+    for (const int floor : {-48, -32, -47, -49, -33, -40})
+    {
+        SCOPED_TRACE(floor);
+        Painted p(Flat(4, 0, "", false, floor));
+        const VoxelType bedrock = p.content.voxels.TypeOf("bedrock"), stone = p.content.voxels.TypeOf("stone");
+        // Every layer from the one below the floor's up to the ground's.
+        for (int cy = FloorDiv(floor, ChunkSize) - 1; cy <= 0; ++cy)
+        {
+            p.Paint({0, cy, 0});
+            for (int y = 0; y < ChunkSize; ++y)
+            {
+                const int wy = cy * ChunkSize + y;
+                for (int z = 0; z < ChunkSize; ++z)
+                    for (int x = 0; x < ChunkSize; ++x)
+                    {
+                        const VoxelType t = p.TypeAt(x, y, z);
+                        ASSERT_EQ(t == bedrock, wy == floor) << "at y " << wy;
+                        if (wy > floor && wy < 4)
+                        {
+                            ASSERT_EQ(t, stone) << "at y " << wy;
+                        }
+                    }
+            }
+        }
+    }
+}
+
 TEST(TerrainGeneratorMoreVoxels, OreWindowsTouchingAtTheDrawTakeOnlyTheFirst)
 {
     const ChunkCoord coord{0, -2, 0};
@@ -217,8 +249,8 @@ TEST(TerrainGeneratorMoreVoxels, SameSeedSameWorldSummonsAndTreesOnWorkers)
     content->world.visibleDistance = 3;
     using Summon = std::tuple<std::string, float, float, float>;
     using Tree = std::tuple<int, int, int, int, int, int>;
-    auto run = [&](IJobRunner* runner, std::vector<Summon>& summons, std::vector<Tree>& trees) {
-        Voxel::World world(*content, std::make_unique<TerrainGeneratorMoreVoxels>(), runner);
+    auto run = [&](Stage::WorkerPool* workers, std::vector<Summon>& summons, std::vector<Tree>& trees) {
+        Voxel::World world(*content, std::make_unique<TerrainGeneratorMoreVoxels>(), workers);
         world.SummonMob = [&](const std::string& kind, const glm::vec3& p) { summons.emplace_back(kind, p.x, p.y, p.z); };
         world.AddToTreeController = [&](int tree, int model, const ChunkCoord& c, int index, bool) {
             trees.emplace_back(tree, model, c.x, c.y, c.z, index);
@@ -238,9 +270,9 @@ TEST(TerrainGeneratorMoreVoxels, SameSeedSameWorldSummonsAndTreesOnWorkers)
     };
     std::vector<Summon> s1, s2;
     std::vector<Tree> t1, t2;
-    WorkerThreads workers(4);
+    Stage::Host host(Stage::HostOptions{.manualClock = true, .workers = 4});
     const auto h1 = run(nullptr, s1, t1);
-    const auto h2 = run(&workers, s2, t2);
+    const auto h2 = run(&host.Workers(), s2, t2);
     EXPECT_EQ(h1, h2);
     EXPECT_EQ(s1, s2);
     EXPECT_EQ(t1, t2);

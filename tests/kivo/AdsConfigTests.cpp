@@ -1,6 +1,7 @@
 // The ads configuration: what each text builds, and which texts fail and how.
 #include "KivoFixture.h"
 
+#include "kivo/Runtime/Kivo/DefaultAdsManager.h"
 #include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
 #include "kivo/Runtime/Kivo/Internal/GenericAd.h"
 #include "kivo/Runtime/Kivo/Internal/GuardedFullScreenAd.h"
@@ -184,4 +185,48 @@ TEST(AdsConfigParse, TheMediationSettingsAndTheConnectionHostAreRead)
     const auto defaults = AdsConfig::Parse("{}")->Settings();
     EXPECT_EQ(defaults.ShowTimeOut, 120.0);
     EXPECT_TRUE(defaults.RetryFailedLoads && defaults.ExpireLoadedAds);
+}
+
+namespace
+{
+// A rewarded format served by one AdMob unit inside waterfalls nested that deep.
+std::string NestedWaterfall(int depth)
+{
+    return R"({"ads": [{"format": "rewarded", "instance": )" + std::string(depth, '[') +
+           R"({"network": "ad_mob", "id": "deep"})" + std::string(depth, ']') + "}]}";
+}
+} // namespace
+
+// Waterfalls may nest, but a configuration nested far deeper than any real one
+// (50,000 levels in 100 KB of text) is refused like text that is not JSON,
+// with a log line, before anything walks it; the ads manager is then not built.
+TEST(AdsConfigParse, AConfigurationNestedTooDeepIsRefusedAsUnreadable)
+{
+    using Json = Stage::Json;
+    const std::string deepText = NestedWaterfall(50000);
+    {
+        Stage::LogCapture log;
+        EXPECT_THROW(AdsConfig::Parse(deepText), Json::parse_error);
+        EXPECT_EQ(log.Count(Stage::LogLevel::Error, "ads configuration nests deeper than"), 1u);
+    }
+    EXPECT_THROW(std::make_shared<Kivo::DefaultAdsManager>(deepText), Json::parse_error);
+    // Depth anywhere in the text counts, not only in waterfalls.
+    EXPECT_THROW(AdsConfig::Parse(R"({"extra": )" + std::string(50000, '[') + std::string(50000, ']') + "}"),
+                 Json::parse_error);
+    // A parsed node nested that deep is refused the same way.
+    Json node = Json::object({{"network", "ad_mob"}});
+    for (int i = 0; i < 50000; ++i)
+    {
+        Json wrapper = Json::array();
+        wrapper.push_back(std::move(node));
+        node = std::move(wrapper);
+    }
+    Json config = Json::object();
+    config["ads"] = Json::array({Json::object({{"format", "rewarded"}})});
+    config["ads"][0]["instance"] = std::move(node);
+    EXPECT_THROW(AdsConfig::Parse(config), Json::parse_error);
+    // Real nesting is far from the limit, and brackets inside texts do not nest.
+    EXPECT_NO_THROW(AdsConfig::Parse(NestedWaterfall(40)));
+    EXPECT_NO_THROW(AdsConfig::Parse(R"({"ads": [{"format": "rewarded", "instance": {"network": "ad_mob", "id": ")" +
+                                     std::string(100, '[') + R"(\"{{"}}]})"));
 }

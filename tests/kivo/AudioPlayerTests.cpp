@@ -1,21 +1,24 @@
 // The library's simple audio player: its shared scene object and what it asks of its two sources.
+#include "KivoFixture.h"
+
 #include "kivo/Runtime/Kivo/Internal/AudioPlayer.h"
 #include "platform/stage/scene/GameObject.h"
-#include "platform/stage/scene/Host.h"
 #include "platform/stage/scene/SceneManager.h"
-
-#include <gtest/gtest.h>
 
 using Kivo::Internal::AudioClip;
 using Kivo::Internal::AudioPlayer;
 using Kivo::Internal::SilentAudioSource;
 
-TEST(AudioPlayer, PlaysMusicOnceAndSoundsOnlyWhenEnabled)
+namespace
 {
-    Stage::Host host;
+using AudioPlayerTest = KivoTests::KivoFixture;
+} // namespace
+
+TEST_F(AudioPlayerTest, PlaysMusicOnceAndSoundsOnlyWhenEnabled)
+{
     auto& player = AudioPlayer::Instance();
     EXPECT_EQ(&player, &AudioPlayer::Instance());
-    EXPECT_NE(host.Scenes().Find("AudioPlayer"), nullptr);
+    EXPECT_NE(host->Scenes().Find("AudioPlayer"), nullptr);
     auto& music = dynamic_cast<SilentAudioSource&>(player.MusicSource());
     auto& sounds = dynamic_cast<SilentAudioSource&>(player.SoundSource());
     EXPECT_TRUE(music.Loop());

@@ -256,18 +256,88 @@ TEST_F(FullScreenTest, LoadReportsReachObserversWithTheNetwork)
     EXPECT_EQ(loaded, 1);
 }
 
-TEST_F(FullScreenTest, AMalformedReportFailsItsDispatchAndChangesNothing)
+// A failure report that cannot be read (not JSON, a member missing or of the
+// wrong kind) still answers the load it reports on: the load ends as failed,
+// with a log line, and the next load goes out as for any failed one.
+TEST_F(FullScreenTest, AnUnreadableLoadFailureReportEndsTheLoadAsFailed)
 {
-    native->SetProfile(Profile(R"({"networks": {"ad_mob": {"load_latency": 2}}})"));
-    auto ad = AdMob()->CreateInterstitialAd("inter");
-    auto load = ad->Load();
-    Stage::LogCapture log;
-    for (const char* payload : {"not json", R"({"code": 1})", R"({"message": "m"})", R"({"code": "1", "message": "m"})"})
-        native->SendAfter(0, "AdMobInterstitialAd_onFailedToLoad_inter", payload);
-    Frames(0.1);
-    EXPECT_EQ(log.Count(Stage::LogLevel::Exception, "kivo-x: main-thread action failed"), 4u);
-    EXPECT_FALSE(load.IsCompleted());
-    EXPECT_TRUE(Await(load));
+    native->SetProfile(Profile(R"({"networks": {"ad_mob": {"load_latency": 100},
+                                               "iron_source": {"load_latency": 100}}})"));
+    BareRules();
+    auto admob = AdMob();
+    auto ironSource = IronSource();
+    struct Case
+    {
+        std::shared_ptr<Kivo::IAd> ad;
+        std::string tag;
+        const char* payload;
+    };
+    const Case cases[] = {
+        {admob->CreateInterstitialAd("inter"), "AdMobInterstitialAd_onFailedToLoad_inter", "not json"},
+        {admob->CreateRewardedAd("rewarded"), "AdMobRewardedAd_onFailedToLoad_rewarded", R"({"code": 1})"},
+        {admob->CreateBannerAd("banner", Kivo::AdMobBannerAdSize::Normal), "AdMobBannerAd_onFailedToLoad_banner",
+         R"({"message": "m"})"},
+        {ironSource->CreateInterstitialAd("is"), "IronSourceBridgeOnInterstitialAdFailedToLoad",
+         R"({"code": "1", "message": "m"})"},
+    };
+    for (const auto& c : cases)
+    {
+        Stage::LogCapture log;
+        auto load = c.ad->Load();
+        native->SendAfter(0, c.tag, c.payload);
+        Frames(0.1);
+        ASSERT_TRUE(load.IsCompleted()) << c.tag;
+        EXPECT_FALSE(load.Result()) << c.tag;
+        EXPECT_EQ(log.Count(Stage::LogLevel::Warning, c.tag + ": the report could not be read"), 1u) << c.tag;
+        EXPECT_EQ(log.Count(Stage::LogLevel::Exception, ""), 0u) << c.tag;
+    }
+    // None is left loading: once the load caps have passed, each loads again.
+    native->SetProfile(Profile(R"({"networks": {"ad_mob": {"load_latency": 0.5},
+                                               "iron_source": {"load_latency": 0.5}}})"));
+    Frames(31);
+    for (const auto& c : cases) EXPECT_TRUE(Await(c.ad->Load())) << c.tag;
+}
+
+// The same for show reports: an unreadable failure or close report ends the
+// show it reports on as Failed (a close that cannot be read earns no reward),
+// so the shared displayer is free again even without the watchdog.
+TEST_F(FullScreenTest, AnUnreadableShowReportEndsTheShowAsFailed)
+{
+    native->SetProfile(Profile(R"({"networks": {"ad_mob": {"answer_shows": false},
+                                               "iron_source": {"answer_shows": false},
+                                               "unity_ads": {"answer_shows": false}}})"));
+    BareRules();
+    auto admob = AdMob();
+    auto ironSource = IronSource();
+    auto unity = Unity();
+    Frames(1.0); // IronSource loads its rewarded ad by itself after start-up
+    struct Case
+    {
+        std::shared_ptr<Kivo::IFullScreenAd> ad;
+        std::string tag;
+        const char* payload;
+    };
+    const Case cases[] = {
+        {admob->CreateInterstitialAd("inter"), "AdMobInterstitialAd_onFailedToShow_inter", "{"},
+        {ironSource->CreateInterstitialAd("is"), "IronSourceBridgeOnInterstitialAdFailedToShow", R"({"code": 1})"},
+        {ironSource->CreateRewardedAd("is"), "IronSourceBridgeOnRewardedAdFailedToShow", R"({"message": "m"})"},
+        {unity->CreateRewardedAd("u1"), "UnityAdsBridgeOnFailedToShow", "u1"},
+        {unity->CreateRewardedAd("u2"), "UnityAdsBridgeOnClosed", R"({"ad_id": "u2"})"},
+    };
+    for (const auto& c : cases)
+    {
+        Await(c.ad->Load());
+        Frames(1.0);
+        ASSERT_TRUE(Await(c.ad->Load())) << c.tag;
+        Stage::LogCapture log;
+        auto show = c.ad->Show();
+        native->SendAfter(0, c.tag, c.payload);
+        Frames(0.1);
+        ASSERT_TRUE(show.IsCompleted()) << c.tag;
+        EXPECT_EQ(show.Result(), AdResult::Failed) << c.tag;
+        EXPECT_EQ(log.Count(Stage::LogLevel::Warning, c.tag + ": the report could not be read"), 1u) << c.tag;
+        EXPECT_EQ(log.Count(Stage::LogLevel::Exception, ""), 0u) << c.tag;
+    }
 }
 
 TEST_F(FullScreenTest, IronSourceKeepsOneInterstitialAndOneRewardedWhateverTheId)
@@ -318,21 +388,4 @@ TEST_F(FullScreenTest, UnityAdsCloseReportsGiveEachKindsResult)
         ASSERT_TRUE(Await(ad->Load())) << id;
         EXPECT_EQ(Await(ad->Show()), c.expected) << c.profile << " rewarded kind " << c.rewardedKind;
     }
-}
-
-TEST_F(FullScreenTest, AMalformedUnityReportFailsOnlyItsOwnDispatch)
-{
-    native->SetProfile(Profile(R"({"networks": {"unity_ads": {"show_latency": 2}}})"));
-    auto ad = Unity()->CreateRewardedAd("u");
-    Await(ad->Load());
-    Frames(1.0);
-    ASSERT_TRUE(Await(ad->Load()));
-    auto show = ad->Show();
-    Stage::LogCapture log;
-    native->SendAfter(0, "UnityAdsBridgeOnClosed", "closed");
-    native->SendAfter(0, "UnityAdsBridgeOnClosed", R"({"ad_id": "u"})");
-    Frames(0.5);
-    EXPECT_EQ(log.Count(Stage::LogLevel::Exception, "kivo-x: main-thread action failed"), 2u);
-    EXPECT_FALSE(show.IsCompleted());
-    EXPECT_EQ(Await(show), AdResult::Completed);
 }

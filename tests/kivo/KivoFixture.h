@@ -1,8 +1,10 @@
 // A running library on the desktop's simulated native half, on a manual
-// clock: a host, the native host with a profile, and the library started.
+// clock: a host, the native host with a profile, and the library started on
+// both (it is handed them; nothing is installed anywhere). Built with
+// KIVO_TESTS_JAVA_HALF, the same tests run through Kivo's Java half on the
+// embedded JVM instead (tests/kivo/java).
 #pragma once
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -15,8 +17,17 @@
 #include <memory>
 #include <string>
 
+#ifdef KIVO_TESTS_JAVA_HALF
+#include "java/JavaHalf.h"
+#endif
+
 namespace KivoTests
 {
+
+#ifndef KIVO_TESTS_JAVA_HALF
+using NativeSide = Phone::NativeHost;
+inline void PrepareNativeSide() {}
+#endif
 
 class KivoFixture : public ::testing::Test
 {
@@ -29,8 +40,12 @@ protected:
         Stage::HostOptions options;
         options.workers = 3;
         host = std::make_unique<Stage::Host>(options);
-        native = Phone::NativeHost::Install(*host, StartProfile());
-        Kivo::PluginManager::InitializePlugins();
+        PrepareNativeSide();
+#ifdef KIVO_TESTS_JAVA_HALF
+        jniReports = JniReports();
+#endif
+        native = NativeSide::Create(*host, StartProfile());
+        Kivo::PluginManager::InitializePlugins(*host, *native);
     }
 
     void TearDown() override
@@ -40,9 +55,12 @@ protected:
         for (int i = 0; i < 3000 && native->PendingReplies() > 0; ++i) host->Step(0.1);
         host->Step(0.1);
         Kivo::PluginManager::Shutdown();
-        Kivo::Internal::NativeHalf::Install(nullptr);
         native.reset();
         host.reset();
+#ifdef KIVO_TESTS_JAVA_HALF
+        // Every JNI call of the test was a correct one (the JVM checks each).
+        EXPECT_EQ(JniReports(), jniReports);
+#endif
     }
 
     // Sets the mediation settings from a configuration's "mediation" object text.
@@ -79,7 +97,10 @@ protected:
     double Now() const { return host->GetTime().unscaledTime; }
 
     std::unique_ptr<Stage::Host> host;
-    std::shared_ptr<Phone::NativeHost> native;
+    std::shared_ptr<NativeSide> native;
+#ifdef KIVO_TESTS_JAVA_HALF
+    std::string jniReports;
+#endif
 };
 
 } // namespace KivoTests

@@ -150,3 +150,49 @@ TEST_F(MendTest, WithoutExpiryALoadedAdStaysLoaded)
     host->Advance(5 * 3600, 1);
     EXPECT_TRUE(ad->IsLoaded());
 }
+
+// A player who taps a rewarded ad through to the store and comes back 150 s
+// later gets the reward: the watchdog's count stops at the ad's click report
+// until the application resumes, and then goes on from where it stopped.
+TEST_F(MendTest, TheWatchdogWaitsWhileThePlayerIsInTheStoreAfterAClick)
+{
+    native->SetProfile(Profile(R"({"networks": {"ad_mob": {"answer_shows": false}}})"));
+    auto admob = Started<Kivo::IAdMob>();
+    auto rewarded = admob->CreateRewardedAd("rewarded");
+    auto other = admob->CreateRewardedAd("other");
+    ASSERT_TRUE(Await(rewarded->Load()));
+    ASSERT_TRUE(Await(other->Load()));
+    struct Case
+    {
+        std::shared_ptr<Kivo::IFullScreenAd> ad;
+        std::string id;
+        bool closes; // the player comes back and closes the ad with the reward
+    };
+    const Case cases[] = {{rewarded, "rewarded", true}, {other, "other", false}};
+    for (const auto& c : cases)
+    {
+        auto show = c.ad->Show();
+        const double start = Now();
+        Frames(10);
+        native->SendAfter(0, "AdMobRewardedAd_onClicked_" + c.id, "");
+        Frames(1);
+        host->ApplicationPause(true);
+        Frames(150);
+        EXPECT_FALSE(show.IsCompleted()) << c.id;
+        host->ApplicationPause(false);
+        const double resumed = Now();
+        if (c.closes)
+        {
+            Frames(5);
+            native->SendAfter(0, "AdMobRewardedAd_onClosed_" + c.id, "true");
+            EXPECT_EQ(Await(show), AdResult::Completed);
+            continue;
+        }
+        // About 110 s of the 120 were left at the click.
+        Frames(108);
+        EXPECT_FALSE(show.IsCompleted()) << c.id;
+        EXPECT_EQ(Await(show, 4), AdResult::Failed);
+        EXPECT_NEAR(Now() - resumed, 120 - 10, 0.2);
+        EXPECT_GT(Now() - start, 270);
+    }
+}

@@ -4,6 +4,10 @@
 #include "KivoFixture.h"
 
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
+#include "platform/phone/MessageBridgeImplDesktop.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace KivoTests;
 
@@ -113,3 +117,52 @@ TEST_F(NativeHostTest, UnitsTheSdkNeverMadeFailWhateverIsAsked)
     // A plug-in that was never added cannot make ads.
     EXPECT_EQ(Bridge().Call("FacebookAdsBridgeCreateInterstitialAd", "x"), "false");
 }
+
+#ifndef KIVO_TESTS_JAVA_HALF
+// The desktop bridge's own delivery rules (through the Java half a message in flight keeps
+// its peer alive instead, tests/kivo/java).
+
+// A bridge that goes away while a message is being handed to it: its
+// destruction, on another thread, waits until that delivery is over, and
+// what falls due after it is dropped with a log line instead of reaching it.
+TEST_F(NativeHostTest, ABridgeGoesAwayOnlyAfterTheDeliveryInFlight)
+{
+    Stage::LogCapture log;
+    std::atomic<bool> destroyed{false};
+    bool destroyedDuringDelivery = false;
+    int delivered = 0;
+    std::thread destroyer;
+    std::unique_ptr<Phone::MessageBridgeImplDesktop> bridge;
+    bridge = std::make_unique<Phone::MessageBridgeImplDesktop>(native, [&](const std::string&, const std::string&) {
+        ++delivered;
+        destroyer = std::thread([&] {
+            bridge.reset();
+            destroyed = true;
+        });
+        // Until the destroyer has either finished or is seen waiting for this delivery.
+        while (!destroyed.load() && !log.Contains("waits for")) std::this_thread::yield();
+        destroyedDuringDelivery = destroyed.load();
+    });
+    // Sent from the main thread, the message runs at once: the callback runs inside the delivery.
+    native->SendFromNative("Test_inFlight", "");
+    destroyer.join();
+    EXPECT_EQ(delivered, 1);
+    EXPECT_FALSE(destroyedDuringDelivery);
+    EXPECT_TRUE(destroyed.load());
+
+    native->SendAfter(0.5, "Test_late", "");
+    Frames(1.0);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "\"Test_late\""), 1u);
+}
+
+// A bridge taken down by the message it is being handed does not wait for itself.
+TEST_F(NativeHostTest, ABridgeTakenDownFromInsideItsOwnDeliveryGoesAtOnce)
+{
+    std::unique_ptr<Phone::MessageBridgeImplDesktop> bridge;
+    bridge = std::make_unique<Phone::MessageBridgeImplDesktop>(
+        native, [&](const std::string&, const std::string&) { bridge.reset(); });
+    native->SendFromNative("Test_selfDetach", "");
+    EXPECT_EQ(bridge, nullptr);
+}
+#endif

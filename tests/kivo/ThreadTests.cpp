@@ -147,3 +147,38 @@ TEST_F(ThreadTest, ATorrentOfNativeMessagesFromEightThreadsArrivesWholeAndInOrde
     EXPECT_EQ(offMainThread, 0);
     for (int t = 0; t < Threads; ++t) EXPECT_EQ(next[t], PerThread);
 }
+
+// Four native threads hand actions over while each action, running in the
+// drain that holds the queue's monitor, asks Thread for the dispatcher and
+// hands it a further action. A native thread never holds Thread's lock while
+// it waits for the monitor, so neither side waits for the other: every action
+// runs, and each further action in the same drain as the one that queued it.
+TEST_F(ThreadTest, NativeThreadsAndActionsThatDispatchFromTheDrainDoNotDeadlock)
+{
+    constexpr int Threads = 4;
+    constexpr int PerThread = 5000;
+    int outer = 0;
+    int inner = 0;
+    int innerLate = 0;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < Threads; ++t)
+        senders.emplace_back([&] {
+            for (int i = 0; i < PerThread; ++i)
+                Kivo::Thread::RunOnLibraryThread([&] {
+                    ++outer;
+                    const auto frame = host->GetTime().frameCount;
+                    Kivo::Thread::Dispatcher()->Dispatch([&, frame] {
+                        ++inner;
+                        if (host->GetTime().frameCount != frame) ++innerLate;
+                    });
+                });
+            finished.fetch_add(1);
+        });
+    while (finished.load() < Threads) host->Step(1.0 / 60.0);
+    for (auto& s : senders) s.join();
+    host->Step(1.0 / 60.0);
+    EXPECT_EQ(outer, Threads * PerThread);
+    EXPECT_EQ(inner, Threads * PerThread);
+    EXPECT_EQ(innerLate, 0);
+}

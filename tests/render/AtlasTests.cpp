@@ -1,12 +1,11 @@
-// The generated pictures: every voxel type of the world's content and every
-// item of the game's vocabulary has a painted picture of its own (none falls
-// back to the nameless badge, no two are the same), and painting is the same
-// on every run.
-#include "game/World/ItemName.h"
+// The world's generated tiles: every voxel type of the world's content is
+// painted from a recipe of the block looks (none falls back to the nameless
+// square, no two are the same), and painting is the same on every run.
+#include "platform/render/LookBook.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureAtlas.h"
-#include "platform/render/VoxelLooks.h"
 #include "platform/render/WorldChunkSource.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/WorldContent.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +24,17 @@ TEST(Atlas, EveryVoxelOfTheWorldHasItsOwnPaintedTiles)
 {
     auto content = Voxel::WorldContent::Load();
     ASSERT_TRUE(content.has_value());
-    TextureAtlas atlas;
+    Stage::LogCapture log;
+    LookBook book;
+    ASSERT_TRUE(book.Load("Looks/Blocks"));
+    EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "looks"), 0u);
+    TextureAtlas atlas(&book);
     VoxelLookTable looks;
     WorldChunkSource::BuildLooks(content->voxels, atlas, looks);
     ASSERT_EQ(looks.looks.size(), content->voxels.Count());
-    for (const auto& name : atlas.Unruled()) ADD_FAILURE() << "no rule for tile '" << name << "'";
+    for (const auto& name : atlas.Unruled()) ADD_FAILURE() << "no recipe for tile '" << name << "'";
 
-    // Different tile names never share a picture (wheat stages share on purpose: see the aliases).
+    // Different tile names never share a picture (wheat stages share on purpose: "like").
     std::map<std::vector<std::uint8_t>, std::string> seen;
     std::set<std::uint16_t> tiles;
     for (const auto& look : looks.looks)
@@ -43,27 +46,25 @@ TEST(Atlas, EveryVoxelOfTheWorldHasItsOwnPaintedTiles)
         EXPECT_TRUE(fresh) << "tile " << t << " looks like tile " << it->second;
     }
     EXPECT_GT(tiles.size(), 40u);
+
+    LookBook again;
+    ASSERT_TRUE(again.Load("Looks/Blocks"));
+    TextureAtlas second(&again);
+    EXPECT_EQ(Pixels(second.TileBitmap("oak_planks")), Pixels(atlas.TileBitmap("oak_planks")));
 }
 
-TEST(Atlas, EveryItemHasItsOwnIconAndPaintingRepeats)
+TEST(Atlas, TheRenderersOwnPicturesNeedNoLooks)
 {
-    TextureAtlas tiles;
-    SpriteAtlas sprites(tiles, &VoxelLooks::IconFaces);
-    std::map<std::vector<std::uint8_t>, std::string> seen;
-    int icons = 0;
-    for (const auto& [name, value] : ::World::ItemNames())
-    {
-        if (value == ::World::ItemName::unknown || ::World::IsTag(value)) continue;
-        const std::string n(name);
-        auto [it, fresh] = seen.emplace(Pixels(sprites.SpriteBitmap(n)), n);
-        EXPECT_TRUE(fresh) << "'" << n << "' looks like '" << it->second << "'";
-        ++icons;
-    }
-    for (const auto& name : sprites.Unruled()) ADD_FAILURE() << "no rule for icon '" << name << "'";
-    EXPECT_GT(icons, 100);
-
-    TextureAtlas again;
-    SpriteAtlas second(again, &VoxelLooks::IconFaces);
-    EXPECT_EQ(Pixels(second.SpriteBitmap("iron_sword")), Pixels(sprites.SpriteBitmap("iron_sword")));
-    EXPECT_EQ(Pixels(again.TileBitmap("oak_planks")), Pixels(tiles.TileBitmap("oak_planks")));
+    TextureAtlas tiles(nullptr);
+    SpriteAtlas sprites(tiles, nullptr);
+    for (const char* name : {"noise", "white", "crack_0", "crack_9"}) tiles.Tile(name);
+    for (const char* name : {"white", "slot", "slot_selected", "panel", "button", "circle", "pad_up", "jump"})
+        sprites.Find(name);
+    EXPECT_TRUE(tiles.Unruled().empty());
+    EXPECT_TRUE(sprites.Unruled().empty());
+    // A name nobody described is painted plain, and said so.
+    tiles.Tile("no_such_block");
+    sprites.Find("no_such_item");
+    EXPECT_EQ(tiles.Unruled(), std::vector<std::string>{"no_such_block"});
+    EXPECT_EQ(sprites.Unruled(), std::vector<std::string>{"no_such_item"});
 }

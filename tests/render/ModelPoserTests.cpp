@@ -1,6 +1,8 @@
 // Posing box models: the state comes from the object's animation state
 // machine when it has one, legs swing in opposition while walking, a dead
-// creature tips over, and an explicit part rotation wins.
+// creature tips over, arms a model holds forward stay forward, and an
+// explicit part rotation wins.
+#include "platform/render/LookBook.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ModelPoser.h"
 #include "platform/stage/animation/Animator.h"
@@ -13,14 +15,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Render;
+
+namespace
+{
+// A four-legged creature and a biped that holds its arms out, as a game's look file describes them.
+const char* Creatures = R"({"creatures": {
+  "Beast": {"model": {"parts": [
+    {"name": "body", "pivot": [0, 0.6, 0], "boxes": [{"from": [-0.3, 0.35, -0.45], "to": [0.3, 0.85, 0.45], "color": "#F0A0A0"}]},
+    {"name": "head", "parent": "body", "pivot": [0, 0.7, 0.45], "boxes": [{"from": [-0.25, 0.45, 0.45], "to": [0.25, 0.95, 0.85]}]},
+    {"name": "leg_fl", "pivot": [-0.2, 0.37, 0.31], "boxes": [{"from": [-0.3, 0, 0.21], "to": [-0.1, 0.37, 0.41]}]},
+    {"name": "leg_fr", "pivot": [0.2, 0.37, 0.31], "boxes": [{"from": [0.1, 0, 0.21], "to": [0.3, 0.37, 0.41]}]},
+    {"name": "leg_bl", "pivot": [-0.2, 0.37, -0.31], "boxes": [{"from": [-0.3, 0, -0.41], "to": [-0.1, 0.37, -0.21]}]},
+    {"name": "leg_br", "pivot": [0.2, 0.37, -0.31], "boxes": [{"from": [0.1, 0, -0.41], "to": [0.3, 0.37, -0.21]}]}]}},
+  "Walker": {"model": {"armsForward": true, "parts": [
+    {"name": "body", "pivot": [0, 0.75, 0], "boxes": [{"from": [-0.25, 0.75, -0.12], "to": [0.25, 1.47, 0.12]}]},
+    {"name": "arm_l", "parent": "body", "pivot": [-0.37, 1.42, 0], "boxes": [{"from": [-0.5, 0.72, -0.12], "to": [-0.25, 1.47, 0.12]}]},
+    {"name": "arm_r", "parent": "body", "pivot": [0.37, 1.42, 0], "boxes": [{"from": [0.25, 0.72, -0.12], "to": [0.5, 1.47, 0.12]}]}]}},
+  "Stroller": {"model": {"like": "Walker"}}
+}})";
+} // namespace
 
 TEST(ModelPoser, TheAnimatorsStateDrivesThePoseAndNamesAreMapped)
 {
     Stage::Host host;
     auto* pig = host.Scenes().ActiveScene().CreateObject("Pig");
     auto* body = host.Scenes().ActiveScene().CreateObject("Model", &pig->GetTransform());
-    auto* renderer = body->AddComponent<Stage::MeshRenderer>("pig");
+    auto* renderer = body->AddComponent<Stage::MeshRenderer>("Beast");
     renderer->SetAnimationState("Idle", 3.0f);
     EXPECT_EQ(ModelPoser::StateOf(*renderer).state, "Idle");
     EXPECT_FLOAT_EQ(ModelPoser::StateOf(*renderer).seconds, 3.0f);
@@ -46,8 +69,10 @@ TEST(ModelPoser, TheAnimatorsStateDrivesThePoseAndNamesAreMapped)
 
 TEST(ModelPoser, WalkingSwingsLegsInOppositionAndDeathTipsOver)
 {
-    ModelLibrary library;
-    const auto pig = library.Get("pig");
+    LookBook looks;
+    ASSERT_TRUE(looks.Read(Creatures, "creatures"));
+    ModelLibrary library(looks);
+    const auto pig = library.Get("Beast");
     ASSERT_NE(pig, nullptr);
     const float t = 0.2f; // a quarter of a stride: the swing is near its widest
     const ModelPose walk = ModelPoser::Pose(*pig, "Walk", t, {});
@@ -64,9 +89,28 @@ TEST(ModelPoser, WalkingSwingsLegsInOppositionAndDeathTipsOver)
 
     const ModelPose forced = ModelPoser::Pose(*pig, "Walk", t, {{"leg_fl", {5, 0, 0}}});
     EXPECT_FLOAT_EQ(forced.parts.at("leg_fl").x, 5.0f);
+}
 
-    ModelLibrary blocks([](const std::string& item) { return item == "stone"; });
-    EXPECT_EQ(blocks.Get("item:stone")->boxes.front().texture, "stone");
-    EXPECT_EQ(blocks.Get("item:iron_sword")->boxes.front().texture, "sprite:iron_sword");
-    EXPECT_EQ(blocks.Get("no_such_model"), nullptr);
+TEST(ModelPoser, ArmsAModelHoldsForwardStayForwardWhateverTheGait)
+{
+    LookBook looks;
+    ASSERT_TRUE(looks.Read(Creatures, "creatures"));
+    ModelLibrary library(looks);
+    for (const char* name : {"Walker", "Stroller"})
+    {
+        const auto walker = library.Get(name);
+        ASSERT_NE(walker, nullptr) << name;
+        EXPECT_EQ(walker->name, name);
+        for (const char* state : {"Idle", "Walk"})
+        {
+            const ModelPose pose = ModelPoser::Pose(*walker, state, 0.2f, {});
+            EXPECT_LT(pose.parts.at("arm_l").x, -75.0f) << name << " " << state;
+            EXPECT_LT(pose.parts.at("arm_r").x, -75.0f) << name << " " << state;
+        }
+    }
+    // Without the mark the arms swing with the legs, and stand still at rest.
+    Stage::BoxModel swinging = *library.Get("Walker");
+    swinging.armsForward = false;
+    EXPECT_FLOAT_EQ(ModelPoser::Pose(swinging, "Idle", 0.2f, {}).parts.at("arm_l").x, 0.0f);
+    EXPECT_GT(std::abs(ModelPoser::Pose(swinging, "Walk", 0.2f, {}).parts.at("arm_l").x), 20.0f);
 }

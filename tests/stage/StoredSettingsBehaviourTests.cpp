@@ -285,4 +285,35 @@ TYPED_TEST(StoredSettingsBehaviour, AKeyCanChangeKind)
     EXPECT_EQ(restarted.GetFloat("homeX"), 4.5f);
 }
 
+TYPED_TEST(StoredSettingsBehaviour, AValueIsCopiedAsItIsWhateverItsKind)
+{
+    auto& settings = this->backend.Settings();
+    settings.SetInt("Coin", -7);
+    settings.SetFloat("Time", std::numeric_limits<float>::infinity());
+    settings.SetString("Inventorybag8", "{\"slot\":8}");
+    for (const char* key : {"Coin", "Time", "Inventorybag8"})
+    {
+        const auto value = settings.GetValue(key);
+        ASSERT_TRUE(value.has_value()) << key;
+        settings.SetValue(std::string("Previous:") + key, *value);
+    }
+    EXPECT_FALSE(settings.GetValue("Nothing").has_value());
+    {
+        LogCapture log;
+        settings.SetValue("Bad", UnreadableValue{"int row holds text"});
+        EXPECT_EQ(log.Count(LogLevel::Warning, "an unreadable value cannot be stored"), 1u);
+        settings.SetValue("Nan", std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "NaN cannot be stored"), 1u);
+    }
+    EXPECT_FALSE(settings.HasKey("Bad"));
+    EXPECT_FALSE(settings.HasKey("Nan"));
+    settings.Flush();
+    EXPECT_FALSE(settings.HasPendingWrites());
+    auto& restarted = this->backend.Restart();
+    EXPECT_EQ(restarted.GetValue("Previous:Coin"), StoredValue(-7));
+    EXPECT_EQ(restarted.GetValue("Previous:Time"), StoredValue(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(restarted.GetValue("Previous:Inventorybag8"), StoredValue(std::string("{\"slot\":8}")));
+    EXPECT_TRUE(restarted.IsDurable());
+}
+
 } // namespace

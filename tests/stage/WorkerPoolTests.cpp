@@ -3,8 +3,12 @@
 #include "platform/stage/tasks/Task.h"
 #include "platform/stage/tasks/WorkerPool.h"
 
+#include "platform/stage/core/Clock.h"
+
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 using namespace Stage;
@@ -45,4 +49,31 @@ TEST(WorkerPool, CompletionOnAWorkerResumesOnTheMainThread)
     host.Advance(0.2);
     EXPECT_TRUE(waiter.IsCompleted());
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST(WorkerPool, EachWaitEndsWhenItsOwnJobsAreDoneWhateverLaterJobsStillRun)
+{
+    ManualClock clock;
+    clock.Set(2.0);
+    WorkerPool pool(clock, 2);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> ranEarly{false}, finishedLate{false};
+    pool.RunAt(2.0, [&] {
+        released.wait();
+        finishedLate = true;
+    });
+    pool.RunAt(1.0, [&] { ranEarly = true; });
+    // A second waiter wants the late job too.
+    bool lateDoneWhenTheLaterWaitEnded = false;
+    std::thread later([&] {
+        pool.WaitDue(2.0);
+        lateDoneWhenTheLaterWaitEnded = finishedLate.load();
+    });
+    pool.WaitDue(1.0);
+    EXPECT_TRUE(ranEarly.load());
+    EXPECT_FALSE(finishedLate.load()); // still held: the nearer wait did not wait for it
+    release.set_value();
+    later.join();
+    EXPECT_TRUE(lateDoneWhenTheLaterWaitEnded);
 }

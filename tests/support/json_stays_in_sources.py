@@ -3,8 +3,8 @@
 
 Headers name the JSON type through platform/stage's Json.h (a forward
 declaration); only the codec headers, which sources include to read or write
-JSON, bring in nlohmann/json: the codec itself, Kivo's wire records and the
-tests' fixtures. Any other header that brings the library in, directly or
+JSON, bring in nlohmann/json: the codec itself, Kivo's wire records and its
+reports' readers, and the tests' fixtures. Any other header that brings the library in, directly or
 through another header, is a fault. Usage: json_stays_in_sources.py ROOT
 """
 import os
@@ -34,7 +34,8 @@ while grew:
             heavy.add(p)
             grew = True
 
-codecs = {"platform/stage/storage/JsonCodec.h", "kivo/Runtime/Kivo/Internal/BridgeRecords.h"}
+codecs = {"platform/stage/storage/JsonCodec.h", "kivo/Runtime/Kivo/Internal/BridgeRecords.h",
+          "kivo/Runtime/Kivo/Internal/AdReports.h"}
 faults = [(p, i) for p, incs in headers.items() for i in incs
           if i in heavy and p not in codecs and not p.startswith("tests/")]
 for p, i in sorted(faults):

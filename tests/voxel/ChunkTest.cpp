@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace Voxel;
 
 TEST(Chunk, IndexLayoutAndCentre)
@@ -17,6 +19,24 @@ TEST(Chunk, IndexLayoutAndCentre)
     EXPECT_EQ(ChunkOfCell({-1, 32, 15}), ChunkCoord(-1, 2, 0));
     EXPECT_EQ(ChunkOfCell({-16, -17, 16}), ChunkCoord(-1, -2, 1));
     EXPECT_EQ(IndexOfCell({-1, 0, 0}), VoxelIndexOf(15, 0, 0));
+}
+
+TEST(Chunk, FloorDivisionRoundsDownForEveryInt)
+{
+    struct Case
+    {
+        int a, b, quotient;
+    };
+    for (const Case c : {Case{0, 16, 0}, Case{15, 16, 0}, Case{16, 16, 1}, Case{-1, 16, -1}, Case{-16, 16, -1},
+                         Case{-17, 16, -2}, Case{INT_MAX, 16, 134217727}, Case{INT_MIN, 16, -134217728},
+                         Case{-1, 4, -1}, Case{-5, 4, -2}, Case{INT_MIN, 4, -536870912}, Case{7, 3, 2}, Case{-7, 3, -3},
+                         Case{-6, 3, -2}, Case{7, -3, -3}, Case{-7, -3, 2}, Case{INT_MIN, 3, -715827883}})
+        EXPECT_EQ(FloorDiv(c.a, c.b), c.quotient) << c.a << " / " << c.b;
+    // The chunks of the world's outermost cells, and the distance between them, in range.
+    const ChunkCoord lo = ChunkOfCell({INT_MIN, 0, INT_MIN}), hi = ChunkOfCell({INT_MAX, 0, INT_MAX});
+    EXPECT_EQ(lo, ChunkCoord(-134217728, 0, -134217728));
+    EXPECT_EQ(hi, ChunkCoord(134217727, 0, 134217727));
+    EXPECT_EQ(ColumnDistanceSquared(lo, hi), 2 * 268435455ll * 268435455ll);
 }
 
 TEST(Chunk, AirChunkHoldsNoCellsUntilWritten)

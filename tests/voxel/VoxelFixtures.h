@@ -46,9 +46,10 @@ inline Voxel::WorldContent FlatContent(int visibleDistance = 2, int waterLevel =
     return content;
 }
 
-inline std::unique_ptr<Voxel::World> FlatWorldInstance(int visibleDistance = 2, Voxel::IJobRunner* runner = nullptr)
+// workers: the host's pool, or null to generate inline.
+inline std::unique_ptr<Voxel::World> FlatWorldInstance(int visibleDistance = 2, Stage::WorkerPool* workers = nullptr)
 {
-    return std::make_unique<Voxel::World>(FlatContent(visibleDistance), nullptr, runner);
+    return std::make_unique<Voxel::World>(FlatContent(visibleDistance), nullptr, workers);
 }
 
 inline Voxel::VoxelType Type(const Voxel::World& world, const char* name) { return world.Definitions().TypeOf(name); }

@@ -69,6 +69,34 @@ TEST_F(EditFixture, DamageBreaksAtResistanceAndRecoversWhenLeftAlone)
     EXPECT_EQ(world->DamageVoxel({3, 2, 3}, 0), DamageResult::None);
 }
 
+TEST_F(EditFixture, TheWorldReportsWhatAHitVoxelHasLeftUntilItHeals)
+{
+    const glm::ivec3 cell{3, 3, 3}; // stone, resistance 4
+    EXPECT_EQ(world->GetVoxelDamage(cell).left, 4);
+    EXPECT_EQ(world->GetVoxelDamage(cell).resistance, 4);
+    EXPECT_FLOAT_EQ(world->GetVoxelDamage(cell).Broken(), 0.0f);
+    ASSERT_EQ(world->DamageVoxel(cell, 1), DamageResult::Damaged);
+    world->Update(1.0, {8.0f, 5.0f, 8.0f});
+    ASSERT_EQ(world->DamageVoxel(cell, 2), DamageResult::Damaged);
+    EXPECT_EQ(world->GetVoxelDamage(cell).left, 1);
+    EXPECT_FLOAT_EQ(world->GetVoxelDamage(cell).Broken(), 0.75f);
+    world->Update(3.5, {8.0f, 5.0f, 8.0f}); // within the damage duration of the last hit
+    EXPECT_EQ(world->GetVoxelDamage(cell).left, 1);
+    world->Update(4.5, {8.0f, 5.0f, 8.0f}); // left alone longer than that: whole again
+    EXPECT_EQ(world->GetVoxelDamage(cell).left, 4);
+
+    // Cells hits cannot break have nothing to report.
+    for (const glm::ivec3 c : {glm::ivec3{3, 10, 3}, glm::ivec3{3, -32, 3}})
+    {
+        EXPECT_EQ(world->GetVoxelDamage(c).resistance, 0) << c.y;
+        EXPECT_FLOAT_EQ(world->GetVoxelDamage(c).Broken(), 0.0f) << c.y;
+    }
+    // A voxel written over starts whole.
+    ASSERT_EQ(world->DamageVoxel({4, 3, 3}, 3), DamageResult::Damaged);
+    ASSERT_TRUE(world->SetVoxel({4, 3, 3}, world->GetVoxelAtCell({4, 3, 3}).type));
+    EXPECT_EQ(world->GetVoxelDamage({4, 3, 3}).left, 4);
+}
+
 TEST_F(EditFixture, DestroyClearsVegetationAboveThenRaisesUnderDestroyed)
 {
     ASSERT_TRUE(world->PlaceVoxel({3, 5, 3}, Type(*world, "grass")));

@@ -1,6 +1,7 @@
 #include "VoxelFixtures.h"
 
-#include "platform/voxel/WorkerThreads.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <cstring>
 
@@ -9,6 +10,9 @@ using namespace VoxelTest;
 
 namespace
 {
+// A host on the manual clock whose pool has this many workers.
+Stage::HostOptions Workers(unsigned threads) { return Stage::HostOptions{.manualClock = true, .workers = threads}; }
+
 // Steps a world at 60 frames per second of the manual clock until it is initialised.
 double RunUntilInitialised(World& world, const glm::vec3& at, double clock = 0.0)
 {
@@ -29,8 +33,8 @@ bool SameCells(const Chunk& a, const Chunk& b)
 
 TEST(WorldStreaming, StartAreaOnWorkersFiresInitialisedOnce)
 {
-    WorkerThreads workers(3);
-    auto world = FlatWorldInstance(2, &workers);
+    Stage::Host host(Workers(3));
+    auto world = FlatWorldInstance(2, &host.Workers());
     int initialised = 0;
     world->onInitialised.Add(Stage::Delegate<void()>::Unique([&] { ++initialised; }));
     world->Start({8.0f, 5.0f, 8.0f});
@@ -45,10 +49,32 @@ TEST(WorldStreaming, StartAreaOnWorkersFiresInitialisedOnce)
     EXPECT_TRUE(world->FindChunk({0, 0, 0})->HasCells());
 }
 
+TEST(WorldStreaming, OnTheHostsClockTheStartAreaArrivesOnTheSameFrameWhateverTheWorkers)
+{
+    // As the game drives it: one world update per host frame, at the host's manual clock.
+    for (const unsigned threads : {1u, 2u, 5u})
+    {
+        Stage::Host host(Workers(threads));
+        auto world = FlatWorldInstance(2, &host.Workers());
+        const glm::vec3 home{8.0f, 5.0f, 8.0f};
+        world->Start(home);
+        int frames = 0;
+        for (; frames < 10 && !world->IsInitialised(); ++frames)
+        {
+            world->Update(host.Clock().Now(), home);
+            host.Step(1.0 / 60.0);
+        }
+        // Asked for in the first frame, swapped in by the second.
+        EXPECT_EQ(frames, 2) << threads << " workers";
+        EXPECT_EQ(world->ChunkCount(), 13u * 4u) << threads << " workers";
+        EXPECT_EQ(world->PendingChunkCount(), 0u) << threads << " workers";
+    }
+}
+
 TEST(WorldStreaming, WorkersAndInlineGiveTheSameWorld)
 {
-    WorkerThreads workers(4);
-    auto threaded = FlatWorldInstance(2, &workers);
+    Stage::Host host(Workers(4));
+    auto threaded = FlatWorldInstance(2, &host.Workers());
     auto inlined = FlatWorldInstance(2);
     for (World* w : {threaded.get(), inlined.get()})
     {
@@ -72,8 +98,8 @@ TEST(WorldStreaming, WorkersAndInlineGiveTheSameWorld)
 
 TEST(WorldStreaming, FarUnmodifiedChunksGoAndComeBackTheSameModifiedOnesStay)
 {
-    WorkerThreads workers(2);
-    auto world = FlatWorldInstance(2, &workers);
+    Stage::Host host(Workers(2));
+    auto world = FlatWorldInstance(2, &host.Workers());
     const glm::vec3 home{8.0f, 5.0f, 8.0f};
     world->Start(home);
     double clock = RunUntilInitialised(*world, home);
@@ -95,4 +121,23 @@ TEST(WorldStreaming, FarUnmodifiedChunksGoAndComeBackTheSameModifiedOnesStay)
     const Chunk* back = world->FindChunk({1, 0, 0});
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(SameCells(*back, snapshot));
+}
+
+TEST(WorldStreaming, FarChunksGoWhereverThePlayerGoes)
+{
+    // Journeys to the far corners of the reachable world and across it: each time only the
+    // area around the player stays (13 columns within 2 chunks, 4 layers).
+    auto world = FlatWorldInstance(2);
+    const glm::vec3 home{8.0f, 5.0f, 8.0f};
+    world->Start(home);
+    double clock = RunUntilInitialised(*world, home);
+    const glm::vec3 journey[] = {
+        {1e6f, 10.0f, 1e6f}, {-1e6f, 10.0f, -1e6f}, {1e6f, 10.0f, -1e6f}, {-1e6f, 10.0f, 1e6f}, home};
+    for (const glm::vec3 at : journey)
+    {
+        for (int i = 0; i < 4; ++i, clock += 1.0 / 60.0) world->Update(clock, at);
+        EXPECT_EQ(world->ChunkCount(), 13u * 4u) << at.x << "," << at.z;
+        const ChunkCoord centre = ChunkOfCell(WorldCell(at));
+        EXPECT_NE(world->FindChunk({centre.x, 0, centre.z}), nullptr) << at.x << "," << at.z;
+    }
 }

@@ -1,10 +1,10 @@
 #include "game/Engine/Manager/ManagerCraft.h"
 
+#include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/ItemLookup.h"
-#include "game/World/PlayerInventory.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/storage/Resources.h"
 
@@ -24,11 +24,28 @@ int Number(ItemName n)
 {
     return static_cast<int>(n);
 }
+
+void LogCraft(const Recipe& recipe)
+{
+    Stage::Log::Info("mylog craft: item = " + World::ToString(recipe.result) +
+                     "      so luong: " + std::to_string(recipe.quantity));
+}
 } // namespace
+
+ManagerCraft::~ManagerCraft()
+{
+    // The registry destroys managers in reverse creation order: the bag manager is still there.
+    if (_mgInventory != nullptr) _mgInventory->ForgetCraftStation(this);
+}
 
 void ManagerCraft::Initialize()
 {
     LoadRecipe();
+    if (!ServiceLocator::ServiceAvailable<ManagerInventory>()) return;
+    _mgInventory = ServiceLocator::GetService<ManagerInventory>();
+    using Engine::Defines::BagName;
+    for (const char* grid : {BagName::Craft4, BagName::Craft9, BagName::Furnace})
+        _mgInventory->SetCraftStation(grid, this);
 }
 
 void ManagerCraft::LoadRecipe()
@@ -176,8 +193,7 @@ bool ManagerCraft::ShowPreview(Inventory& bag) const
 
 bool ManagerCraft::OnButtonCraftPressed(Inventory& bag) const
 {
-    if (ServiceLocator::ServiceAvailable<ManagerInventory>())
-        ServiceLocator::GetService<ManagerInventory>()->CancelSwapItem();
+    if (_mgInventory != nullptr) _mgInventory->CancelSwapItem();
     if (bag.IsEmpty())
     {
         Stage::Log::Info("mylog craft: nguyên liệu không có.");
@@ -189,16 +205,32 @@ bool ManagerCraft::OnButtonCraftPressed(Inventory& bag) const
         Stage::Log::Info("mylog craft: không chế tác được.");
         return false;
     }
-    Stage::Log::Info("mylog craft: item = " + World::ToString(recipe->result) +
-                     "      so luong: " + std::to_string(recipe->quantity));
-    // Without the result's definition there is nothing to hand out: the grid keeps its units.
+    LogCraft(*recipe);
+    // Without the result's definition, or a bag manager to hand it to the player, there is nothing to
+    // hand out: the grid keeps its units.
     const World::ItemDefinition* definition = World::GetItemDefinitionFromAllItem(recipe->result);
-    if (definition == nullptr) return false;
+    if (definition == nullptr || _mgInventory == nullptr) return false;
     bag.DeleteAllItems();
-    World::PlayerInventory::Deliver(definition, static_cast<float>(recipe->quantity));
+    _mgInventory->Deliver(definition, static_cast<float>(recipe->quantity));
     if (ServiceLocator::ServiceAvailable<ManagerEvent>())
         ServiceLocator::GetService<ManagerEvent>()->DispatcherListener(MyEventID::UpdateInventory);
     return true;
+}
+
+InventoryItem ManagerCraft::ResultOf(const Inventory& bag) const
+{
+    const Recipe* recipe = bag.IsEmpty() ? nullptr : Craft(bag.Items(), bag.Id);
+    const World::ItemDefinition* definition =
+        recipe == nullptr ? nullptr : World::GetItemDefinitionFromAllItem(recipe->result);
+    if (definition == nullptr) return InventoryItem::Null();
+    return InventoryItem(definition, World::ItemNameOf(*definition), static_cast<float>(recipe->quantity),
+                         static_cast<float>(definition->durability));
+}
+
+void ManagerCraft::ConsumeFor(Inventory& bag)
+{
+    if (const Recipe* recipe = Craft(bag.Items(), bag.Id)) LogCraft(*recipe);
+    bag.DeleteAllItems();
 }
 
 } // namespace Engine::Manager

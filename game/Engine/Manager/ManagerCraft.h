@@ -7,11 +7,13 @@
 // list is matched by exactly this rule.
 //
 // Also the two steps of a crafting station's screen: the preview in the
-// bag's last slot, and the craft button.
+// bag's last slot, and the craft button. It is the station of the crafting
+// grids and the furnace for the bag manager: taking a grid's result crafts.
 #pragma once
 
 #include "game/Engine/Manager/Data/AllRecipe.h"
 #include "game/Engine/Manager/Data/Inventory.h"
+#include "game/Engine/Manager/ICraftStation.h"
 #include "game/Engine/Manager/IManager.h"
 
 #include <string>
@@ -20,9 +22,13 @@
 namespace Engine::Manager
 {
 
-class ManagerCraft : public IManager
+class ManagerInventory;
+
+class ManagerCraft : public IManager, public ICraftStation
 {
 public:
+    ~ManagerCraft() override;
+    // Reads the recipes and becomes the station of "craft4", "craft9" and "Furnace".
     void Initialize() override;
     // Reads the packaged "Data/RecipeData"; an unreadable list leaves no recipes (and an error line).
     void LoadRecipe();
@@ -55,8 +61,13 @@ public:
     // True when something was crafted.
     bool OnButtonCraftPressed(Inventory& bag) const;
 
+    // ICraftStation: the grid's recipe result; one crafting empties the grid (one unit per filled slot).
+    World::InventoryItem ResultOf(const Inventory& bag) const override;
+    void ConsumeFor(Inventory& bag) override;
+
 private:
     AllRecipe _allRecipe;
+    ManagerInventory* _mgInventory = nullptr;
 };
 
 } // namespace Engine::Manager

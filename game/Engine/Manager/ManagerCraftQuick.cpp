@@ -8,7 +8,6 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
 #include "game/World/ItemLookup.h"
-#include "game/World/PlayerInventory.h"
 #include "platform/stage/core/Log.h"
 
 #include <glm/geometric.hpp>
@@ -37,6 +36,12 @@ const std::vector<ItemName> kStone = {ItemName::stone, ItemName::cobblestone};
 const std::vector<ItemName> kNone;
 } // namespace
 
+ManagerCraftQuick::~ManagerCraftQuick()
+{
+    // The registry destroys managers in reverse creation order: the bag manager is still there.
+    if (_mgInventory != nullptr) _mgInventory->ForgetCraftStation(this);
+}
+
 void ManagerCraftQuick::Initialize()
 {
     _mgCraft = ServiceLocator::GetService<ManagerCraft>();
@@ -46,6 +51,25 @@ void ManagerCraftQuick::Initialize()
                      {CraftTag::Craft4, true},
                      {CraftTag::Craft9, false},
                      {CraftTag::Furnace, false}};
+    using Engine::Defines::BagName;
+    for (const char* working : {BagName::TmpCraft4, BagName::TmpCraft9, BagName::TmpFurnace})
+        _mgInventory->SetCraftStation(working, this);
+}
+
+ItemName ManagerCraftQuick::Target() const
+{
+    return _targetGame == _mgInventory->GameNumber() ? _target : ItemName::unknown;
+}
+
+Inventory* ManagerCraftQuick::TmpInventory() const
+{
+    return _tmpInventoryId.empty() ? nullptr : _mgInventory->GetInventory(_tmpInventoryId);
+}
+
+bool ManagerCraftQuick::ChoiceStands() const
+{
+    const ItemName target = Target();
+    return target != ItemName::unknown && CanCraft(target);
 }
 
 const std::vector<ItemName>& ManagerCraftQuick::GeneralItemName(ItemName tag)
@@ -143,6 +167,7 @@ void ManagerCraftQuick::Preview(ItemName itemName)
 {
     _usedRes.clear();
     _target = CanCraft(itemName) ? itemName : ItemName::unknown;
+    _targetGame = _mgInventory->GameNumber();
     ShowPreview(itemName);
 }
 
@@ -185,8 +210,8 @@ void ManagerCraftQuick::AssignUnits(const Recipe& recipe, bool fill)
                 slot.quantity -= 1;
                 break;
             }
-        if (fill && _tmpInventory != nullptr)
-            _tmpInventory->Add(World::GetItemDefinitionFromAllItem(name), 1, static_cast<int>(i));
+        if (Inventory* tmp = fill ? TmpInventory() : nullptr)
+            tmp->Add(World::GetItemDefinitionFromAllItem(name), 1, static_cast<int>(i));
     }
 }
 
@@ -195,31 +220,52 @@ void ManagerCraftQuick::ShowPreview(ItemName itemName)
     const Recipe* recipe = GetRecipe(itemName);
     if (recipe == nullptr) return;
     _previewStation = recipe->craftTag;
-    const std::string bagName = std::string(Engine::Defines::BagName::Tmp) + ToString(recipe->craftTag);
-    _tmpInventory = _mgInventory->GetInventory(bagName);
-    if (_tmpInventory == nullptr)
-        _tmpInventory = _mgInventory->Create(bagName, Inventory::DefaultSlotCount(bagName));
-    _tmpInventory->DeleteAllItems();
+    _tmpInventoryId = std::string(Engine::Defines::BagName::Tmp) + ToString(recipe->craftTag);
+    Inventory* tmp = TmpInventory();
+    if (tmp == nullptr) tmp = _mgInventory->Create(_tmpInventoryId, Inventory::DefaultSlotCount(_tmpInventoryId));
+    tmp->DeleteAllItems();
     AssignUnits(*recipe, true);
-    _tmpInventory->Add(World::GetItemDefinitionFromAllItem(recipe->result),
-                       static_cast<float>(recipe->quantity), _tmpInventory->SlotCount() - 1);
+    tmp->Add(World::GetItemDefinitionFromAllItem(recipe->result), static_cast<float>(recipe->quantity),
+             tmp->SlotCount() - 1);
     _mgEvent->DispatcherListener(MyEventID::UpdateInventory);
+}
+
+void ManagerCraftQuick::TakeIngredients(const Recipe& recipe)
+{
+    // The bags may have changed since the preview: take what they hold now, by the same assignment.
+    AssignUnits(recipe, false);
+    for (const auto& [item, count] : _usedRes)
+        ChangeQuantity(item, -count);
+    _usedRes.clear();
+    if (Inventory* tmp = TmpInventory()) tmp->DeleteAllItems();
+    _target = ItemName::unknown;
 }
 
 bool ManagerCraftQuick::Craft()
 {
-    if (_target == ItemName::unknown || !CanCraft(_target)) return false;
+    if (!ChoiceStands()) return false;
     const Recipe* recipe = GetRecipe(_target);
-    // The bags may have changed since the preview: take what they hold now, by the same assignment.
-    AssignUnits(*recipe, false);
+    // The result first: with full bags it is thrown before the ingredients make room.
     ChangeQuantity(recipe->result, static_cast<float>(recipe->quantity));
-    for (const auto& [item, count] : _usedRes)
-        ChangeQuantity(item, -count);
-    _usedRes.clear();
-    if (_tmpInventory != nullptr) _tmpInventory->DeleteAllItems();
-    _target = ItemName::unknown;
+    TakeIngredients(*recipe);
     _mgEvent->DispatcherListener(MyEventID::UpdateInventory);
     return true;
+}
+
+World::InventoryItem ManagerCraftQuick::ResultOf(const Inventory& bag) const
+{
+    if (bag.Id != _tmpInventoryId || !ChoiceStands()) return World::InventoryItem::Null();
+    const Recipe* recipe = GetRecipe(_target);
+    const World::ItemDefinition* definition = World::GetItemDefinitionFromAllItem(recipe->result);
+    if (definition == nullptr) return World::InventoryItem::Null();
+    return World::InventoryItem(definition, World::ItemNameOf(*definition),
+                                static_cast<float>(recipe->quantity), static_cast<float>(definition->durability));
+}
+
+void ManagerCraftQuick::ConsumeFor(Inventory& bag)
+{
+    if (bag.Id != _tmpInventoryId || !ChoiceStands()) return;
+    TakeIngredients(*GetRecipe(_target));
 }
 
 void ManagerCraftQuick::ChangeQuantity(ItemName itemName, float quantity)
@@ -228,7 +274,7 @@ void ManagerCraftQuick::ChangeQuantity(ItemName itemName, float quantity)
     if (definition == nullptr) return;
     if (quantity > 0)
     {
-        World::PlayerInventory::Deliver(definition, quantity);
+        _mgInventory->Deliver(definition, quantity);
         return;
     }
     float left = quantity;

@@ -6,12 +6,20 @@
 // A preview assigns every ingredient unit to a concrete item the player
 // carries, family members in their fixed order; crafting delivers the result,
 // then takes exactly the assigned units.
+//
+// The working bags ("Tmp" + station) only show the preview; their result
+// slot is this manager's station for the bag manager, so taking from it is
+// quick crafting. The choice belongs to the game it was made in: after a new
+// game nothing is crafted until the player chooses again. The working bag is
+// kept by its id, never by a pointer, since a new game deletes it.
 #pragma once
 
 #include "game/Engine/Manager/Data/Inventory.h"
+#include "game/Engine/Manager/ICraftStation.h"
 #include "game/Engine/Manager/IManager.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace Engine::Manager
@@ -22,11 +30,13 @@ class ManagerInventory;
 class ManagerEvent;
 struct Recipe;
 
-class ManagerCraftQuick : public IManager
+class ManagerCraftQuick : public IManager, public ICraftStation
 {
 public:
     static constexpr float MachineReach = 10.0f;
 
+    ~ManagerCraftQuick() override;
+    // Fetches the managers and becomes the station of the three working bags.
     void Initialize() override;
 
     // When the quick-craft popup opens: which stations are in reach now.
@@ -49,15 +59,26 @@ public:
     static const std::vector<World::ItemName>& GeneralItemName(World::ItemName tag);
     static bool IsSpecialItem(World::ItemName name);
 
-    World::ItemName Target() const { return _target; }
+    // The chosen result, unknown when none was chosen in this game.
+    World::ItemName Target() const;
     const std::map<World::ItemName, float>& UsedResources() const { return _usedRes; }
-    Inventory* TmpInventory() const { return _tmpInventory; }
+    // The working bag of the last preview, looked up by its id (none when this game has not made it).
+    Inventory* TmpInventory() const;
     // The station whose grid the last preview used (the popup shows that grid).
     CraftTag PreviewStation() const { return _previewStation; }
     bool IsNear(CraftTag station) const;
     void SetNear(CraftTag station, bool near) { _nearMachines[station] = near; }
 
+    // ICraftStation: the chosen result, at the working bag of its preview, while it can be crafted.
+    World::InventoryItem ResultOf(const Inventory& bag) const override;
+    void ConsumeFor(Inventory& bag) override;
+
 private:
+    // A choice stands when it was made in this game and can be crafted now.
+    bool ChoiceStands() const;
+    // Takes the units the bags hold now for the target, by the preview's assignment; clears the choice
+    // and the working bag.
+    void TakeIngredients(const Recipe& recipe);
     // How much of an item (or a tag's family) the hot-bar and the backpack hold together.
     float Available(World::ItemName item) const;
     // Assigns every unit of the recipe to a carried item; with fill, also lays them out in the working bag.
@@ -66,8 +87,9 @@ private:
     ManagerCraft* _mgCraft = nullptr;
     ManagerInventory* _mgInventory = nullptr;
     ManagerEvent* _mgEvent = nullptr;
-    Inventory* _tmpInventory = nullptr;
+    std::string _tmpInventoryId;
     World::ItemName _target = World::ItemName::unknown;
+    int _targetGame = 0;
     std::map<World::ItemName, float> _usedRes;
     std::map<CraftTag, bool> _nearMachines;
     CraftTag _previewStation = CraftTag::Craft4;

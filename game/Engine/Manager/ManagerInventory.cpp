@@ -1,9 +1,11 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 
 #include "game/Engine/Defines/BagName.h"
+#include "game/Engine/Manager/ICraftStation.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Utils/MathUtils.h"
+#include "game/World/IPlayer.h"
 #include "platform/stage/storage/IStoredSettings.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/storage/StoredSettings.h"
@@ -145,12 +147,31 @@ void ManagerInventory::PrepareForNewGame()
     _inventories.clear();
     CreateDefaultBags();
     FindCarriedBags();
+    ++_gameNumber;
 }
 
 bool ManagerInventory::CanAddItem(const World::ItemDefinition* definition) const
 {
     return (_bag16 != nullptr && _bag16->CanAdd(definition)) ||
            (_bag8 != nullptr && _bag8->CanAdd(definition));
+}
+
+float ManagerInventory::Deliver(const World::ItemDefinition* definition, float quantity)
+{
+    if (definition == nullptr) return quantity;
+    float left = quantity;
+    if (_bag8 != nullptr) left = _bag8->ChangeItemQuantity(definition, left);
+    if (left > 0 && _bag16 != nullptr) left = _bag16->ChangeItemQuantity(definition, left);
+    if (left <= 0) return 0;
+    const InventoryItem rest(definition, World::ItemNameOf(*definition), left,
+                             static_cast<float>(definition->durability));
+    World::IPlayer* player = ServiceLocator::ServiceAvailable<World::IPlayer>()
+                                 ? ServiceLocator::GetService<World::IPlayer>()
+                                 : nullptr;
+    if (player == nullptr || !player->ThrowItem(rest))
+        Stage::Log::Warning("mylog: no player to throw " + FormatNumber(left) + " " +
+                            World::ToString(World::ItemNameOf(*definition)) + "; dropped");
+    return left;
 }
 
 bool ManagerInventory::IsArmor(const World::ItemDefinition* definition)
@@ -161,6 +182,31 @@ bool ManagerInventory::IsArmor(const World::ItemDefinition* definition)
 bool ManagerInventory::IsCraftBag(const std::string& bagName)
 {
     return bagName == BagName::Craft4 || bagName == BagName::Craft9 || bagName == BagName::Furnace;
+}
+
+bool ManagerInventory::IsTmpBag(const std::string& bagName)
+{
+    return bagName.starts_with(BagName::Tmp);
+}
+
+bool ManagerInventory::IsResultSlot(const std::string& bagName, int index) const
+{
+    if (!IsCraftBag(bagName) && !IsTmpBag(bagName)) return false;
+    const Inventory* bag = GetInventory(bagName);
+    return bag != nullptr && index == bag->SlotCount() - 1;
+}
+
+void ManagerInventory::SetCraftStation(const std::string& bagName, ICraftStation* station)
+{
+    if (station == nullptr)
+        _stations.erase(bagName);
+    else
+        _stations[bagName] = station;
+}
+
+void ManagerInventory::ForgetCraftStation(const ICraftStation* station)
+{
+    std::erase_if(_stations, [station](const auto& entry) { return entry.second == station; });
 }
 
 bool ManagerInventory::IsSwapArmor(const std::string& bag1, const std::string& bag2)
@@ -174,12 +220,34 @@ bool ManagerInventory::CanSwapArmor(const InventoryItem& a, const InventoryItem&
     return IsArmor(a.item) && IsArmor(b.item) && World::ItemTypeOf(*a.item) == World::ItemTypeOf(*b.item);
 }
 
-bool ManagerInventory::FitsEquipmentSlot(const InventoryItem& item, int index, const InventoryItem& target)
+bool ManagerInventory::FitsEquipmentSlot(const InventoryItem& item, int index)
 {
-    if (!IsArmor(item.item)) return false;
-    if (target.quantity > 0)
-        return target.item != nullptr && World::ItemTypeOf(*target.item) == World::ItemTypeOf(*item.item);
-    return static_cast<int>(World::ItemTypeOf(*item.item)) == static_cast<int>(ItemType::ArmorHelmet) + index;
+    return IsArmor(item.item) &&
+           static_cast<int>(World::ItemTypeOf(*item.item)) == static_cast<int>(ItemType::ArmorHelmet) + index;
+}
+
+void ManagerInventory::SelectSlot(const std::string& bagName, int index)
+{
+    const Inventory* bag = GetInventory(bagName);
+    if (bag == nullptr || bag->WrongIndex(index))
+    {
+        if (HaveItemSwapping()) CancelSwapItem();
+        return;
+    }
+    if (HaveItemSwapping())
+    {
+        const bool picked = _swapItem.first == bagName && _swapItem.second == index;
+        // A slot that never receives cancels the move; so does the picked slot itself.
+        if (picked || IsResultSlot(bagName, index) || IsTmpBag(bagName))
+            CancelSwapItem();
+        else
+            RegisterToSwap(bagName, index);
+        return;
+    }
+    if (bag->IsEmptySlot(index)) return;
+    // A working bag's other slots show what quick crafting would take: nothing there is the player's.
+    if (IsTmpBag(bagName) && !IsResultSlot(bagName, index)) return;
+    RegisterToSwap(bagName, index);
 }
 
 void ManagerInventory::RegisterToSwap(const std::string& bag, int index)
@@ -226,9 +294,62 @@ void ManagerInventory::CancelSwapItem()
     Raise(MyEventID::AfterSwap);
 }
 
+bool ManagerInventory::MoveAtStation(const std::string& bag2Id, int index2)
+{
+    const auto& [bag1Id, index1] = _swapItem;
+    if (IsResultSlot(bag1Id, index1))
+    {
+        TakeResult(bag2Id, index2);
+        return true;
+    }
+    if (IsResultSlot(bag2Id, index2) || IsTmpBag(bag2Id) || IsTmpBag(bag1Id))
+    {
+        CancelSwapItem();
+        return true;
+    }
+    return false;
+}
+
+bool ManagerInventory::CanTakeWhole(const std::string& bagName, int index, const InventoryItem& result) const
+{
+    // A result goes only where a player keeps things: not into another station's grid or result.
+    if (IsCraftBag(bagName) || IsTmpBag(bagName)) return false;
+    const Inventory* bag = GetInventory(bagName);
+    if (bag == nullptr || bag->WrongIndex(index)) return false;
+    const InventoryItem& target = bag->GetInventoryItem(index);
+    if (Inventory::HoldsUnresolved(target)) return false;
+    if (bagName == BagName::CharEquipments && !FitsEquipmentSlot(result, index)) return false;
+    const float stack = static_cast<float>(InventoryItem::GetStack(result.item));
+    if (target.quantity <= 0) return result.quantity <= stack;
+    return target.item != nullptr && target.item->itemName == result.item->itemName &&
+           target.quantity + result.quantity <= stack;
+}
+
+void ManagerInventory::TakeResult(const std::string& bag2Id, int index2)
+{
+    Inventory* station = GetInventory(_swapItem.first);
+    const auto maker = _stations.find(_swapItem.first);
+    const InventoryItem result = station != nullptr && maker != _stations.end()
+                                     ? maker->second->ResultOf(*station)
+                                     : InventoryItem::Null();
+    if (result.IsEmpty() || !CanTakeWhole(bag2Id, index2, result))
+    {
+        CancelSwapItem();
+        return;
+    }
+    Stage::Log::Info("mylog: take result " + World::ToString(result.itemName) + " " +
+                     FormatNumber(result.quantity) + " - " + Pair(bag2Id, index2));
+    maker->second->ConsumeFor(*station);
+    GetInventory(bag2Id)->ChangeItemQuantity(result.item, result.quantity, index2);
+    CleanItemSwapping();
+    Raise(MyEventID::UpdateInventory);
+    Raise(MyEventID::AfterSwap);
+}
+
 void ManagerInventory::SwapItem(const std::string& bag2Id, int index2)
 {
     Stage::Log::Info("mylog: swap item");
+    if (MoveAtStation(bag2Id, index2)) return;
     Inventory* bag1 = GetInventory(_swapItem.first);
     Inventory* bag2 = GetInventory(bag2Id);
     const int index1 = _swapItem.second;
@@ -240,7 +361,12 @@ void ManagerInventory::SwapItem(const std::string& bag2Id, int index2)
         CancelSwapItem();
         return;
     }
-    if (IsSwapArmor(bag1->Id, bag2->Id) && !CanSwapArmor(*s, *t))
+    // An equipment slot takes only its own armour, whichever of the two taps was on it.
+    const bool intoEquipment = bag2->Id == BagName::CharEquipments && s->quantity > 0 &&
+                               !FitsEquipmentSlot(*s, index2);
+    const bool backIntoEquipment = bag1->Id == BagName::CharEquipments && t->quantity > 0 &&
+                                   !FitsEquipmentSlot(*t, index1);
+    if (IsSwapArmor(bag1->Id, bag2->Id) && (!CanSwapArmor(*s, *t) || intoEquipment || backIntoEquipment))
     {
         CancelSwapItem();
         return;
@@ -289,6 +415,7 @@ void ManagerInventory::SwapItem(const std::string& bag2Id, int index2)
 void ManagerInventory::SwapItemCraft(const std::string& bag2Id, int index2)
 {
     Stage::Log::Info("mylog: swap item");
+    if (MoveAtStation(bag2Id, index2)) return;
     Inventory* bag1 = GetInventory(_swapItem.first);
     Inventory* bag2 = GetInventory(bag2Id);
     const int index1 = _swapItem.second;

@@ -17,10 +17,24 @@ std::unordered_map<std::type_index, void*>& ServiceLocator::Services()
     return services;
 }
 
+namespace
+{
+// The managers the registry made. At process exit they go in reverse creation order, as Reset
+// destroys them: a later manager may still refer to an earlier one in its destructor.
+struct OwnedManagers
+{
+    std::vector<std::shared_ptr<void>> list;
+    ~OwnedManagers()
+    {
+        while (!list.empty()) list.pop_back();
+    }
+};
+} // namespace
+
 std::vector<std::shared_ptr<void>>& ServiceLocator::Owned()
 {
-    static std::vector<std::shared_ptr<void>> owned;
-    return owned;
+    static OwnedManagers owned;
+    return owned.list;
 }
 
 void ServiceLocator::WarnAlreadyAdded() { Stage::Log::Warning("Service already added."); }

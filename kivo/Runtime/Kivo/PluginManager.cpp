@@ -10,14 +10,17 @@
 #include "kivo/Runtime/Kivo/Internal/AdMob.h"
 #include "kivo/Runtime/Kivo/Internal/Adjust.h"
 #include "kivo/Runtime/Kivo/Internal/FacebookAds.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/IronSource.h"
+#include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
+#include "kivo/Runtime/Kivo/Internal/MediationLifecycle.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/Internal/UnityAds.h"
 #include "kivo/Runtime/Kivo/Logger.h"
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/Thread.h"
+#include "platform/stage/scene/GameObject.h"
 
 #include <functional>
 #include <map>
@@ -61,6 +64,7 @@ struct ManagerState
     std::map<std::type_index, std::shared_ptr<IPlugin>> plugins;
     std::shared_ptr<Logger> logger;
     std::unique_ptr<Internal::MessageBridge> bridge;
+    Stage::Host* host = nullptr;
 };
 
 ManagerState& State()
@@ -70,21 +74,31 @@ ManagerState& State()
 }
 } // namespace
 
-void PluginManager::InitializePlugins()
+void PluginManager::InitializePlugins(Stage::Host& host, Internal::INativeHalf& nativeHalf)
 {
     auto& s = State();
     if (s.bridge) throw std::logic_error("Kivo: PluginManager.InitializePlugins runs once");
-    if (!s.impl) s.impl = Internal::NativeHalf::Current().CreatePluginManagerImpl();
+    s.host = &host;
+    if (!s.impl) s.impl = nativeHalf.CreatePluginManagerImpl();
     s.logger = std::make_shared<Logger>("kivo-x", LogLevel::Verbose);
     s.impl->InitializePlugins(Version);
-    s.bridge = std::make_unique<Internal::MessageBridge>();
-    Thread::Initialize();
+    s.bridge = std::make_unique<Internal::MessageBridge>([&nativeHalf](Internal::NativeCallback callCpp) {
+        return nativeHalf.CreateMessageBridgeImpl(std::move(callCpp));
+    });
+    Thread::Initialize(host, nativeHalf);
+    // On the library's own scene object, which lives as long as the library.
+    Thread::Dispatcher()->GetGameObject().AddComponent<Internal::MediationLifecycle>();
     Platform::Initialize(*s.bridge);
 }
 
 void PluginManager::Shutdown()
 {
     auto& s = State();
+    // Inside a main-thread action the drain holds the queue's monitor: the native half, waiting for
+    // its deliveries in flight before the bridge goes, would wait for that drain, and the drain for it.
+    if (auto* dispatcher = Thread::Dispatcher(); dispatcher != nullptr && dispatcher->SharedQueue()->Draining())
+        throw std::logic_error(
+            "Kivo: PluginManager.Shutdown cannot run inside one of the library's main-thread actions");
     // Plug-ins and the ads they made first: they deregister their handlers from the bridge.
     s.plugins.clear();
     Platform::Shutdown();
@@ -92,6 +106,7 @@ void PluginManager::Shutdown()
     s.bridge.reset();
     s.logger.reset();
     s.impl.reset();
+    s.host = nullptr;
     Internal::MediationManager::Reset();
 }
 
@@ -103,6 +118,8 @@ Internal::MessageBridge& PluginManager::Bridge()
     if (!s.bridge) throw std::logic_error("Kivo: the message bridge exists only after InitializePlugins");
     return *s.bridge;
 }
+
+Stage::Host* PluginManager::LibraryHost() { return State().host; }
 
 const std::shared_ptr<Logger>& PluginManager::PluginLogger() { return State().logger; }
 

@@ -1,6 +1,6 @@
 #include "kivo/Runtime/Kivo/Thread.h"
 
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
 #include "kivo/Runtime/Kivo/Internal/SpinLock.h"
 #include "platform/stage/scene/GameObject.h"
@@ -22,9 +22,12 @@ namespace
 struct ThreadState
 {
     std::atomic<std::int32_t> mainThreadId{-1};
-    // Guards dispatcher against its scene object going away while a native thread hands it an action.
+    // Guards dispatcher and queue. Held only to read or change them, never while
+    // an action is handed over: the drain holds the queue's monitor and its
+    // actions may ask for the dispatcher.
     std::mutex dispatcherMutex;
     Internal::MainThreadDispatcher* dispatcher = nullptr;
+    std::shared_ptr<Internal::MainThreadDispatcher::Queue> queue;
     std::deque<std::function<void()>> instantQueue;
     Internal::SpinLock instantLock;
     std::map<std::int32_t, std::function<void()>> delayedQueue;
@@ -50,13 +53,14 @@ bool LibraryThreadExecuter(std::function<void()>& action)
         return true;
     }
     auto& s = State();
-    std::lock_guard lock(s.dispatcherMutex);
-    if (s.dispatcher == nullptr)
+    std::shared_ptr<Internal::MainThreadDispatcher::Queue> queue;
     {
-        Stage::Log::Warning("kivo-x: a native message came after the library stopped; dropped");
-        return false;
+        std::lock_guard lock(s.dispatcherMutex);
+        queue = s.queue;
     }
-    s.dispatcher->Dispatch(std::move(action));
+    // Thread's lock is released: waiting for the monitor of a drain in progress blocks nobody else.
+    if (!queue || !queue->Dispatch(std::move(action)))
+        Stage::Log::Warning("kivo-x: a native message came after the library stopped; dropped");
     return false;
 }
 } // namespace
@@ -67,31 +71,34 @@ std::int32_t Thread::GetCurrentThreadId()
     return id;
 }
 
-void Thread::Initialize()
+void Thread::Initialize(Stage::Host& host, Internal::INativeHalf& nativeHalf)
 {
     auto& s = State();
-    auto* host = Stage::Host::Current();
-    if (host == nullptr || !host->IsMainThread())
-        throw std::logic_error("Kivo: Thread.Initialize needs the main thread of a running host");
-    if (!s.impl && Internal::NativeHalf::IsInstalled())
-        s.impl = Internal::NativeHalf::Current().CreateThreadImpl(
-            [] { kivo_runOnMainThreadCallback(); }, [](int key) { kivo_runOnMainThreadDelayedCallback(key); });
+    if (!host.IsMainThread()) throw std::logic_error("Kivo: Thread.Initialize runs on the host's main thread");
+    if (!s.impl)
+        s.impl = nativeHalf.CreateThreadImpl([] { kivo_runOnMainThreadCallback(); },
+                                             [](int key) { kivo_runOnMainThreadDelayedCallback(key); });
     s.mainThreadId.store(GetCurrentThreadId());
-    auto* object = host->Scenes().PersistentScene().CreateObject("Kivo-x Main Thread Dispatcher");
+    auto* object = host.Scenes().PersistentScene().CreateObject("Kivo-x Main Thread Dispatcher");
     auto* dispatcher = object->AddComponent<Internal::MainThreadDispatcher>();
     std::lock_guard lock(s.dispatcherMutex);
     s.dispatcher = dispatcher;
+    s.queue = dispatcher->SharedQueue();
 }
 
 void Thread::Shutdown()
 {
     auto& s = State();
     Internal::MainThreadDispatcher* dispatcher = nullptr;
+    std::shared_ptr<Internal::MainThreadDispatcher::Queue> queue;
     {
         std::lock_guard lock(s.dispatcherMutex);
         dispatcher = s.dispatcher;
         s.dispatcher = nullptr;
+        queue = std::move(s.queue);
     }
+    // Whatever is still queued refers to the library that is going away: it never runs.
+    if (queue) queue->Close();
     if (dispatcher != nullptr && !dispatcher->IsDestroyed())
         Stage::GameObject::DestroyImmediate(&dispatcher->GetGameObject());
     s.impl.reset();
@@ -108,7 +115,9 @@ void Thread::DispatcherGone(Internal::MainThreadDispatcher* dispatcher)
 {
     auto& s = State();
     std::lock_guard lock(s.dispatcherMutex);
-    if (s.dispatcher == dispatcher) s.dispatcher = nullptr;
+    if (s.dispatcher != dispatcher) return;
+    s.dispatcher = nullptr;
+    s.queue.reset();
 }
 
 bool Thread::RunOnLibraryThread(std::function<void()> action)

@@ -9,6 +9,11 @@
 #include <functional>
 #include <memory>
 
+namespace Stage
+{
+class Host;
+}
+
 namespace Kivo
 {
 
@@ -16,14 +21,16 @@ namespace Internal
 {
 class MainThreadDispatcher;
 class IThreadImpl;
+class INativeHalf;
 } // namespace Internal
 
 class Thread
 {
 public:
-    // Once, on the main thread of a running host: records the thread and
-    // creates the dispatcher's scene object, which the frame loop drains once per frame.
-    static void Initialize();
+    // Once, on the host's main thread: records the thread, takes the thread
+    // helper's platform half from the native half, and creates the dispatcher's
+    // scene object, which the host's frame loop drains once per frame.
+    static void Initialize(Stage::Host& host, Internal::INativeHalf& nativeHalf);
     // Undoes Initialize (hosts that restart the library: tests, the runner's restart).
     static void Shutdown();
 

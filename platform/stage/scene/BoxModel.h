@@ -39,6 +39,8 @@ struct BoxModel
     std::string name;
     std::vector<ModelPart> parts;
     std::vector<ModelBox> boxes;
+    // Arms held out in front whatever the gait (the walking dead); otherwise they swing.
+    bool armsForward = false;
 
     int AddPart(std::string partName, int parent, glm::vec3 pivot)
     {

@@ -1,7 +1,7 @@
 // Draws a box model at its object's transform. The model is named (the
-// client's model library knows "pig", "chest", "oak_door", "wheat_3",
-// "item:stone_sword" for an item held or lying on the ground) or given
-// inline. The pose is data too: part rotations set by animation drivers, and
+// client's model library builds the names the game's looks describe, such as
+// "Pig", "chest", "oak_door", "wheat_3", and "item:stone_sword" for an item
+// held or lying on the ground) or given inline. The pose is data too: part rotations set by animation drivers, and
 // the animation state the client turns into a lively default pose (legs
 // swing while walking, a tip-over when dead) where no rotation is set.
 #pragma once

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <limits>
 
 namespace Stage
 {
@@ -68,7 +69,9 @@ void WorkerPool::WaitDue(double t)
     const double previous = _horizon;
     if (t > _horizon) _horizon = t;
     _wake.notify_all();
+    const auto wait = _waits.insert(t);
     _done.wait(lock, [&] { return !HasDueWork(t); });
+    _waits.erase(wait);
     _horizon = previous;
 }
 
@@ -76,7 +79,9 @@ void WorkerPool::WaitIdle()
 {
     std::unique_lock lock(_mutex);
     _wake.notify_all();
+    const auto wait = _waits.insert(std::numeric_limits<double>::infinity());
     _done.wait(lock, [&] { return _queue.empty() && _running.empty(); });
+    _waits.erase(wait);
 }
 
 void WorkerPool::WorkerLoop()
@@ -120,7 +125,9 @@ void WorkerPool::WorkerLoop()
         }
         lock.lock();
         _running.erase(running);
-        _done.notify_all();
+        // Wake the waiters only once the nearest of them is done waiting (due work by a time
+        // implies due work by every later time, so no other waiter can be done before it).
+        if (!_waits.empty() && !HasDueWork(*_waits.begin())) _done.notify_all();
     }
 }
 

@@ -63,6 +63,7 @@ private:
     std::condition_variable _done;
     std::multimap<std::pair<double, std::uint64_t>, std::function<void()>> _queue;
     std::multiset<double> _running;
+    std::multiset<double> _waits; // what each waiter waits for: jobs due by then (idle: infinity)
     std::uint64_t _order = 0;
     double _horizon = -1e300; // the latest due time someone is waiting for
     bool _stop = false;

@@ -6,12 +6,14 @@ namespace Kivo::Internal
 {
 
 template <class Ad>
-std::shared_ptr<IAdInstanceConfig<Ad>> AdInstanceConfig<Ad>::Parse(AdFormat format, const Stage::Json& node)
+std::shared_ptr<IAdInstanceConfig<Ad>> AdInstanceConfig<Ad>::Parse(AdFormat format, const Stage::Json& node, int depth)
 {
     if (node.is_array())
     {
+        if (depth >= JsonRead::MaxDepth)
+            JsonRead::TooDeep("a waterfall inside " + std::to_string(depth) + " others");
         std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
-        for (const auto& element : node) items.push_back(Parse(format, element));
+        for (const auto& element : node) items.push_back(Parse(format, element, depth + 1));
         return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));
     }
     const auto network = AdsConfigUtils::ParseNetwork(JsonRead::String(JsonRead::Required(node, "network"), "network"));

@@ -83,7 +83,8 @@ private:
 template <class Ad> class AdInstanceConfig
 {
 public:
-    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node);
+    // depth: how many waterfalls the node is inside.
+    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node, int depth = 0);
 };
 
 } // namespace Kivo::Internal

@@ -1,6 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdShow.h"
 
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
+#include "platform/stage/core/Log.h"
 
 namespace Kivo::Internal
 {
@@ -26,6 +27,13 @@ bool AdShow::Resolve(AdResult result)
     const auto token = _token;
     _token = 0;
     return _displayer->ResolveToken(token, result);
+}
+
+void AdShow::Clicked()
+{
+    if (!MediationManager::Instance().Settings().TokensChecked()) return;
+    if (_displayer->StopTimeLimit(_token))
+        Stage::Log::Info("kivo-x: the ad on show was clicked; the show watchdog waits until the application resumes");
 }
 
 bool AdShow::ResolveUnowned(AsyncHelper<AdResult>& displayer, AdResult result)

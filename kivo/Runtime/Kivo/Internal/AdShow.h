@@ -3,6 +3,10 @@
 // report that comes after the show ended (the watchdog ended it, or another
 // ad's show is now pending) is ignored. With the watchdog switched off the
 // bare rule applies: a report resolves whatever show is pending.
+//
+// A click report of the ad on show stops the watchdog's count until the
+// application resumes (MediationManager::ApplicationResumed): a player who
+// tapped through to the store may stay there longer than the limit.
 #pragma once
 
 #include "kivo/Runtime/Kivo/AdResult.h"
@@ -26,6 +30,8 @@ public:
     Stage::Task<AdResult> Start(const std::function<void()>& send);
     // False when the report was ignored.
     bool Resolve(AdResult result);
+    // The ad's click report: while this ad's show is pending, its watchdog stops counting.
+    void Clicked();
     // A report no ad of ours owns (the bare rule resolves the pending show with it).
     static bool ResolveUnowned(AsyncHelper<AdResult>& displayer, AdResult result);
 

@@ -1,11 +1,17 @@
 #include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
 
+#include "kivo/Runtime/Kivo/Internal/JsonRead.h"
 #include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {
 
-std::shared_ptr<AdsConfig> AdsConfig::Parse(const std::string& text) { return Parse(Stage::Json::parse(text)); }
+std::shared_ptr<AdsConfig> AdsConfig::Parse(const std::string& text)
+{
+    // Before the parser and everything after it walk the text.
+    JsonRead::CheckDepth(text);
+    return Parse(Stage::Json::parse(text));
+}
 
 std::shared_ptr<AdsConfig> AdsConfig::Parse(const Stage::Json& node)
 {

@@ -16,8 +16,9 @@ namespace Kivo::Internal
 class AdsConfig
 {
 public:
-    // Throws nlohmann's parse_error for text that is not JSON, out_of_range for a missing
-    // required member, type_error for a member of the wrong kind.
+    // Throws nlohmann's parse_error for text that is not JSON or that nests deeper than
+    // JsonRead::MaxDepth, out_of_range for a missing required member, type_error for a member of
+    // the wrong kind.
     static std::shared_ptr<AdsConfig> Parse(const std::string& text);
     static std::shared_ptr<AdsConfig> Parse(const char* text) { return Parse(std::string(text)); }
     static std::shared_ptr<AdsConfig> Parse(const Stage::Json& node);

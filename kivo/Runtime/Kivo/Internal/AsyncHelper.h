@@ -2,7 +2,8 @@
 // is pending share its result. Each operation carries a token, so a report
 // meant for an operation that has already ended cannot resolve a later one
 // (ResolveToken). An optional time limit ends an operation that was never
-// resolved with a fixed result.
+// resolved with a fixed result; its count can be stopped and go on later
+// from what was left (an ad show while the player is away in the store).
 //
 // Resolve clears the pending state before it completes the task: awaiters
 // resume inline on the main thread and may start the next operation at once.
@@ -12,6 +13,7 @@
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
 #include "platform/stage/core/Log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,6 +39,27 @@ public:
         _state->what = std::move(what);
     }
     double TimeLimit() const { return _state->limit; }
+
+    // Stops the count of the pending operation's time limit, keeping what is left; false when the
+    // token's operation is not the pending one, or it has no limit.
+    bool StopTimeLimit(std::uint64_t token)
+    {
+        auto& s = *_state;
+        if (token == 0 || CurrentToken() != token || !s.limited || s.stopped) return false;
+        s.left = std::max(0.0, s.deadline - RealTime::Now());
+        s.stopped = true;
+        ++s.timer; // the running timer no longer counts
+        return true;
+    }
+    // Goes on counting a stopped time limit from what was left; false when none is stopped.
+    bool ResumeTimeLimit()
+    {
+        auto& s = *_state;
+        if (!s.processing || !s.stopped) return false;
+        s.stopped = false;
+        CountTimeLimit(s.left);
+        return true;
+    }
 
     Stage::Task<Result> Process(const std::function<void()>& processor,
                                 std::function<void(Result)> finalizer) override
@@ -88,17 +111,34 @@ private:
         double limit = 0;
         Result onExpiry{};
         std::string what;
+        // The pending operation's limit: whether it has one, when it ends, whether its count is
+        // stopped and what was left then, and which timer counts it now.
+        bool limited = false;
+        double deadline = 0;
+        bool stopped = false;
+        double left = 0;
+        std::uint64_t timer = 0;
     };
 
     void StartTimeLimit()
     {
         auto& s = *_state;
-        if (s.limit <= 0) return;
+        s.limited = s.limit > 0;
+        s.stopped = false;
+        ++s.timer;
+        if (s.limited) CountTimeLimit(s.limit);
+    }
+
+    void CountTimeLimit(double seconds)
+    {
+        auto& s = *_state;
+        s.deadline = RealTime::Now() + seconds;
         const std::uint64_t token = s.token;
+        const std::uint64_t timer = ++s.timer;
         std::weak_ptr<State> weak = _state;
-        RealTime::After(s.limit, [this, weak, token] {
+        RealTime::After(seconds, [this, weak, token, timer] {
             auto state = weak.lock();
-            if (!state || !state->processing || state->token != token) return;
+            if (!state || !state->processing || state->token != token || state->timer != timer) return;
             Stage::Log::Warning("kivo-x: " + state->what + " got no answer within " +
                                 std::to_string(static_cast<int>(state->limit)) + " s; ending it");
             ResolveToken(token, state->onExpiry);

@@ -1,5 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/AudioPlayer.h"
 
+#include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/scene/Scene.h"
@@ -35,8 +36,8 @@ bool Approximately(float a, float b)
 AudioPlayer& AudioPlayer::Instance()
 {
     if (g_instance != nullptr && !g_instance->IsDestroyed()) return *g_instance;
-    auto* host = Stage::Host::Current();
-    if (host == nullptr) throw std::logic_error("Kivo: AudioPlayer needs a running host");
+    auto* host = PluginManager::LibraryHost();
+    if (host == nullptr) throw std::logic_error("Kivo: AudioPlayer exists only after PluginManager.InitializePlugins");
     auto* object = host->Scenes().PersistentScene().CreateObject("AudioPlayer");
     g_instance = object->AddComponent<AudioPlayer>();
     return *g_instance;

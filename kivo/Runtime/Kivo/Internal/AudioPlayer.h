@@ -67,7 +67,7 @@ class AudioPlayer : public Stage::Component
 public:
     using SourceFactory = std::function<std::unique_ptr<IAudioSource>(Stage::GameObject&)>;
 
-    // The shared player, made on first use on the host's persistent scene.
+    // The shared player, made on first use on the persistent scene of the library's host.
     static AudioPlayer& Instance();
     // How players made from now on get their sources (the engine's audio); empty: silent sources.
     static void SetSourceFactory(SourceFactory factory);

@@ -21,7 +21,7 @@ void DefaultBannerAd::RegisterReports(AdReports& reports)
 {
     reports.Register(_messageHelper.OnLoaded(), [this](const std::string&) { OnLoaded(); });
     reports.Register(_messageHelper.OnFailedToLoad(), [this](const std::string& payload) {
-        const auto error = BridgeRecords::ReadError(payload);
+        const auto error = AdReports::ReadFailure(_messageHelper.OnFailedToLoad(), payload, "taken as a failed load");
         OnFailedToLoad(error.code, error.message);
     });
     reports.Register(_messageHelper.OnClicked(), [this](const std::string&) { OnClicked(); });

@@ -24,11 +24,11 @@ void DefaultFullScreenAd::RegisterReports(AdReports& reports)
 {
     reports.Register(_messageHelper.OnLoaded(), [this](const std::string&) { OnLoaded(); });
     reports.Register(_messageHelper.OnFailedToLoad(), [this](const std::string& payload) {
-        const auto error = BridgeRecords::ReadError(payload);
+        const auto error = AdReports::ReadFailure(_messageHelper.OnFailedToLoad(), payload, "taken as a failed load");
         OnFailedToLoad(error.code, error.message);
     });
     reports.Register(_messageHelper.OnFailedToShow(), [this](const std::string& payload) {
-        const auto error = BridgeRecords::ReadError(payload);
+        const auto error = AdReports::ReadFailure(_messageHelper.OnFailedToShow(), payload, "taken as a failed show");
         OnFailedToShow(error.code, error.message);
     });
     reports.Register(_messageHelper.OnClicked(), [this](const std::string&) { OnClicked(); });
@@ -97,6 +97,7 @@ void DefaultFullScreenAd::OnFailedToShow(int /*code*/, const std::string& messag
 
 void DefaultFullScreenAd::OnClicked()
 {
+    _show.Clicked();
     _logger->Debug("DefaultFullScreenAd: OnClicked: prefix = " + _prefix + " id = " + _adId);
     DispatchEvent([](const AdObserver& o) {
         if (o.OnClicked) o.OnClicked();

@@ -27,12 +27,13 @@ IronSource::IronSource(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, 
         });
         Register("IronSourceBridgeOnInterstitialAdFailedToLoad", [this](const std::string& payload) {
             if (!_interstitialAd) return;
-            const auto error = BridgeRecords::ReadError(payload);
+            const auto error = AdReports::ReadFailure("IronSourceBridgeOnInterstitialAdFailedToLoad", payload,
+                                                      "taken as a failed load");
             _interstitialAd->OnFailedToLoad(error.code, error.message);
         });
         Register("IronSourceBridgeOnInterstitialAdFailedToShow", [this](const std::string& payload) {
             if (!_interstitialAd) return;
-            BridgeRecords::ReadError(payload);
+            AdReports::ReadFailure("IronSourceBridgeOnInterstitialAdFailedToShow", payload, "taken as a failed show");
             _interstitialAd->OnFailedToShow();
         });
         Register("IronSourceBridgeOnInterstitialAdClicked", [this](const std::string&) {
@@ -49,7 +50,7 @@ IronSource::IronSource(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, 
         });
         Register("IronSourceBridgeOnRewardedAdFailedToShow", [this](const std::string& payload) {
             if (!_rewardedAd) return;
-            BridgeRecords::ReadError(payload);
+            AdReports::ReadFailure("IronSourceBridgeOnRewardedAdFailedToShow", payload, "taken as a failed show");
             _rewardedAd->OnFailedToShow();
         });
         Register("IronSourceBridgeOnRewardedAdClicked", [this](const std::string&) {

@@ -50,6 +50,7 @@ void IronSourceInterstitialAd::OnFailedToShow() { _show.Resolve(AdResult::Failed
 
 void IronSourceInterstitialAd::OnClicked()
 {
+    _show.Clicked();
     DispatchEvent([](const AdObserver& o) {
         if (o.OnClicked) o.OnClicked();
     });

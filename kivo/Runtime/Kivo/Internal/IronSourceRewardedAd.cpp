@@ -29,6 +29,7 @@ void IronSourceRewardedAd::OnFailedToShow() { _show.Resolve(AdResult::Failed); }
 
 void IronSourceRewardedAd::OnClicked()
 {
+    _show.Clicked();
     DispatchEvent([](const AdObserver& o) {
         if (o.OnClicked) o.OnClicked();
     });

@@ -1,5 +1,6 @@
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
 
+#include "platform/stage/core/Log.h"
 #include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
@@ -12,6 +13,44 @@ namespace
         302, std::string("\"") + name + "\" must be " + kind + ", but is " + value.type_name(), &value);
 }
 } // namespace
+
+void JsonRead::CheckDepth(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > MaxDepth) TooDeep("at byte " + std::to_string(i));
+        }
+        // Unbalanced closers are the parser's to report.
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+}
+
+void JsonRead::TooDeep(const std::string& where)
+{
+    const std::string what = "the ads configuration nests deeper than " + std::to_string(MaxDepth) + " levels (" +
+                             where + ")";
+    Stage::Log::Error("kivo-x: " + what + "; it is refused and no ads are served");
+    throw Stage::Json::parse_error::create(101, 0, what, nullptr);
+}
 
 const Stage::Json& JsonRead::Required(const Stage::Json& node, const char* name)
 {

@@ -30,4 +30,6 @@ void MediationManager::SetSettings(MediationSettings settings)
     _adDisplayer->SetTimeLimit(_settings.ShowTimeOut, AdResult::Failed, "full-screen show");
 }
 
+void MediationManager::ApplicationResumed() { _adDisplayer->ResumeTimeLimit(); }
+
 } // namespace Kivo::Internal

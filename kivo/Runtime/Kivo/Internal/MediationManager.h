@@ -22,6 +22,8 @@ public:
     const std::shared_ptr<AsyncHelper<AdResult>>& AdDisplayer() const { return _adDisplayer; }
     const MediationSettings& Settings() const { return _settings; }
     void SetSettings(MediationSettings settings);
+    // The application came back to the foreground: a show watchdog stopped by a click goes on counting.
+    void ApplicationResumed();
 
 private:
     MediationManager();

@@ -1,19 +1,11 @@
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
-#include "kivo/Runtime/Kivo/Internal/NativeHalf.h"
 
 #include <stdexcept>
 
 namespace Kivo::Internal
 {
-
-MessageBridge::MessageBridge()
-    : MessageBridge([](NativeCallback callback) {
-          return NativeHalf::Current().CreateMessageBridgeImpl(std::move(callback));
-      })
-{
-}
 
 MessageBridge::MessageBridge(const std::function<std::unique_ptr<IMessageBridgeImpl>(NativeCallback)>& makeImpl)
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "kivo/Runtime/Kivo/IMessageBridge.h"
-#include "kivo/Runtime/Kivo/Internal/IMessageBridgeImpl.h"
+#include "kivo/Runtime/Kivo/IMessageBridgeImpl.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,9 +18,7 @@ namespace Kivo::Internal
 class MessageBridge : public IMessageBridge
 {
 public:
-    // Creates the platform half from the installed native half, with CallCpp as its callback.
-    MessageBridge();
-    // With a given platform half (its messages must reach CallCpp on the main thread).
+    // Makes its platform half with CallCpp as the callback (the half's messages must reach it on the main thread).
     explicit MessageBridge(const std::function<std::unique_ptr<IMessageBridgeImpl>(NativeCallback)>& makeImpl);
 
     void RegisterHandler(MessageHandler handler, const std::string& tag) override;

@@ -1,20 +1,23 @@
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
 
+#include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/stage/scene/Host.h"
-#include "platform/stage/tasks/MainThread.h"
 
 namespace Kivo::Internal
 {
 
 double RealTime::Now()
 {
-    auto* host = Stage::Host::Current();
+    auto* host = PluginManager::LibraryHost();
     return host ? host->GetTime().unscaledTime : 0.0;
 }
 
 bool RealTime::After(double seconds, std::function<void()> fn)
 {
-    return Stage::MainThread::AfterRealSeconds(seconds < 0 ? 0 : seconds, std::move(fn));
+    auto* host = PluginManager::LibraryHost();
+    if (host == nullptr) return false;
+    host->AfterRealSeconds(seconds < 0 ? 0 : seconds, std::move(fn));
+    return true;
 }
 
 } // namespace Kivo::Internal

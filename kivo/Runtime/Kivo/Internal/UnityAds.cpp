@@ -60,17 +60,44 @@ UnityAds::UnityAds(IMessageBridge& bridge, std::shared_ptr<ILogger> logger, std:
             if (auto* ad = Find(adId)) ad->OnLoaded();
         });
         Register("UnityAdsBridgeOnFailedToShow", [this](const std::string& payload) {
-            const auto report = BridgeRecords::ReadUnityFailedToShow(payload);
+            std::string adId;
+            try
+            {
+                adId = BridgeRecords::ReadUnityFailedToShow(payload).ad_id;
+            }
+            catch (const std::exception& e)
+            {
+                // Without its id the report is taken as the one for the ad this plug-in is showing.
+                AdReports::Unreadable("UnityAdsBridgeOnFailedToShow", e, "taken as a failed show");
+                adId = _adId;
+            }
             if (!_displaying)
             {
                 AdShow::ResolveUnowned(*_net.Displayer(), AdResult::Failed);
                 return;
             }
             _displaying = false;
-            if (auto* ad = Find(report.ad_id)) ad->OnFailedToShow();
+            if (auto* ad = Find(adId)) ad->OnFailedToShow();
         });
         Register("UnityAdsBridgeOnClosed", [this](const std::string& payload) {
-            const auto report = BridgeRecords::ReadUnityClosed(payload);
+            OnClosedResponse report;
+            try
+            {
+                report = BridgeRecords::ReadUnityClosed(payload);
+            }
+            catch (const std::exception& e)
+            {
+                // A close whose reward cannot be read earns none: the show this plug-in started fails.
+                AdReports::Unreadable("UnityAdsBridgeOnClosed", e, "taken as a failed show");
+                if (!_displaying)
+                {
+                    AdShow::ResolveUnowned(*_net.Displayer(), AdResult::Failed);
+                    return;
+                }
+                _displaying = false;
+                if (auto* ad = Find(_adId)) ad->OnFailedToShow();
+                return;
+            }
             if (!_displaying)
             {
                 AdShow::ResolveUnowned(*_net.Displayer(), report.rewarded ? AdResult::Completed : AdResult::Canceled);

@@ -1,0 +1,279 @@
+#include "game/Client/Client.h"
+
+#include "game/Client/ClientSession.h"
+#include "game/Client/OffscreenRun.h"
+#include "game/World/GameWorld.h"
+#include "platform/render/DesktopControls.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/voxel/World.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace Voxmire::Client
+{
+
+using namespace Render;
+
+namespace
+{
+// Continue when a world is stored, unless asked for a new game.
+bool ContinuesStoredGame(const ClientOptions& options)
+{
+    return !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
+}
+
+// One frame while the start area is generated: the sky's colour, the name, what is happening.
+void ShowLoading(GlWindow& window, const std::string& what)
+{
+    Font font;
+    if (!font.Load()) return;
+    TextureAtlas tiles;
+    SpriteAtlas sprites(tiles, nullptr);
+    UiRenderer ui(sprites, font);
+    if (!ui.Init()) return;
+    glViewport(0, 0, window.Width(), window.Height());
+    glClearColor(0.66f, 0.82f, 0.95f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float w = static_cast<float>(window.Width()), h = static_cast<float>(window.Height());
+    const float k = std::min(w, h) / 720.0f;
+    ui.Begin(window.Width(), window.Height());
+    ui.Label("Voxmire", {0, h * 0.5f, w, 120 * k}, 96 * k, Stage::TextAnchor::MiddleCenter, Stage::Color::White());
+    ui.Label(what, {0, h * 0.5f - 80 * k, w, 60 * k}, 32 * k, Stage::TextAnchor::MiddleCenter, Stage::Color::White());
+    ui.End();
+    window.Swap();
+}
+
+bool ParseSize(const char* text, int& w, int& h)
+{
+    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+} // namespace
+
+bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error)
+{
+    bool wanted = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto number = [&](auto& into, double lo, double hi) {
+            if (!hasValue)
+            {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            char* end = nullptr;
+            const double v = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || v < lo || v > hi)
+            {
+                error = std::string("bad value for ") + std::string(a) + ": " + argv[i];
+                return false;
+            }
+            into = static_cast<std::remove_reference_t<decltype(into)>>(v);
+            return true;
+        };
+        if (a == "--screenshot")
+        {
+            wanted = true;
+            if (!hasValue)
+            {
+                error = "--screenshot needs a file";
+                return true;
+            }
+            out.path = argv[++i];
+        }
+        else if (a == "--frames") { if (!number(out.frames, 1, 100000)) return true; }
+        else if (a == "--seed") { if (!number(out.seed, 0, 9.0e15)) return true; }
+        else if (a == "--hour") { if (!number(out.hour, 0, 24)) return true; }
+        else if (a == "--size")
+        {
+            if (!hasValue || !ParseSize(argv[++i], out.width, out.height))
+            {
+                error = "--size needs WIDTHxHEIGHT";
+                return true;
+            }
+        }
+        else if (a == "--bag") out.bag = true;
+        else if (a == "--third") out.thirdPerson = true;
+        else if (a == "--no-hud") out.hud = false;
+        else if (a == "--no-showcase") out.showcase = false;
+    }
+    return wanted;
+}
+
+int RunScreenshot(const std::string& path, int frames, std::uint64_t seed)
+{
+    ScreenshotOptions o;
+    o.path = path;
+    o.frames = frames;
+    o.seed = seed;
+    return RunScreenshot(o);
+}
+
+int RunScreenshot(const ScreenshotOptions& options)
+{
+    if (options.path.empty())
+    {
+        std::fprintf(stderr, "voxmire: --screenshot needs a file\n");
+        return 2;
+    }
+    OffscreenRun run(options);
+    if (!run.Ok())
+    {
+        std::fprintf(stderr, "voxmire: %s\n", run.Error().c_str());
+        return 1;
+    }
+    std::vector<double> frameMs;
+    for (int i = 0; i < options.frames; ++i) frameMs.push_back(run.Frame());
+    if (!run.Picture().WritePng(options.path))
+    {
+        std::fprintf(stderr, "voxmire: could not write %s\n", options.path.c_str());
+        return 1;
+    }
+    // The first frames upload the whole area; the frame time is what follows.
+    std::vector<double> steady(frameMs.begin() + static_cast<std::ptrdiff_t>(frameMs.size() / 3), frameMs.end());
+    std::sort(steady.begin(), steady.end());
+    const double median = steady.empty() ? 0 : steady[steady.size() / 2];
+    const auto& st = run.Stats();
+    std::printf("screenshot %s: %dx%d, %d frames, frame time median %.1f ms (visible distance %d, %zu chunks "
+                "meshed, %zu quads, %d chunks drawn), renderer %s\n",
+                options.path.c_str(), options.width, options.height, options.frames, median, run.VisibleDistance(),
+                st.chunksLoaded, st.quads, st.chunksDrawn, run.RendererName().c_str());
+    return 0;
+}
+
+int RunClient(int argc, char** argv)
+{
+    ClientOptions o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view a = argv[i];
+        if (a == "--seed" && i + 1 < argc) o.seed = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--new") o.newGame = true;
+        else if (a == "--hour" && i + 1 < argc) o.hour = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.0f, 24.0f);
+        else if (a == "--size" && i + 1 < argc)
+        {
+            int w = 0, h = 0;
+            if (ParseSize(argv[++i], w, h))
+            {
+                o.width = w;
+                o.height = h;
+            }
+        }
+        else if (a == "--no-vsync") o.vsync = false;
+        else if (a == "--no-showcase") o.showcase = false;
+        else if (a == "--data-dir" && i + 1 < argc) o.dataDir = argv[++i];
+    }
+    return RunClient(o);
+}
+
+int RunClient(const ClientOptions& options)
+{
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.vsync = options.vsync;
+    GlWindow window(wo);
+    if (!window.Ok())
+    {
+        std::fprintf(stderr, "voxmire: %s\n", window.Error().c_str());
+        return 1;
+    }
+    Voxmire::GameOptions game;
+    game.manualClock = false;
+    game.dataDir = options.dataDir;
+    ShowLoading(window, ContinuesStoredGame(options) ? "Loading the world\u2026" : "Making a new world\u2026");
+    ClientSession s(game);
+    const bool continueGame = ContinuesStoredGame(options);
+    const std::uint64_t seed = options.seed != 0 ? options.seed
+                                                 : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000;
+    if (!s.Start(continueGame, seed, true, options.showcase))
+    {
+        std::fprintf(stderr, "voxmire: the renderer could not start\n");
+        return 1;
+    }
+    if (options.hour >= 0) s.World()->Clock().SetTimeOfDay(options.hour);
+    DesktopControls controls(window, s.Events(), s.Input());
+    controls.onSelectSlot = [&](int slot) { s.Select(slot); };
+    controls.onScroll = [&](int steps) { s.Scroll(steps); };
+    controls.onBag = [&] { s.ToggleBag(); };
+    controls.onView = [&] { s.ToggleView(); };
+    SDL_StartTextInput();
+    bool running = true;
+    auto last = std::chrono::steady_clock::now();
+    double statusTimer = 0;
+    int frames = 0;
+    while (running)
+    {
+        window.PollEvents([&](const SDL_Event& e) {
+            if (e.type == SDL_QUIT)
+            {
+                // Closing the window is leaving the app: focus goes first, so the world
+                // saves as it does when a phone sends the game away, then quit. Focus is
+                // lost again even when the window was already unfocused: the world and the
+                // bags then save in the same frame and make one whole save point.
+                s.App().Focus(false);
+                s.App().Quit();
+                running = false;
+                return;
+            }
+            if (e.type == SDL_WINDOWEVENT)
+            {
+                switch (e.window.event)
+                {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    controls.Release();
+                    s.Input().ReleaseAll();
+                    s.App().Focus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    s.App().Focus(true);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED: s.App().Pause(true); break;
+                case SDL_WINDOWEVENT_RESTORED: s.App().Pause(false); break;
+                default: break;
+                }
+                return;
+            }
+            controls.Handle(e);
+        });
+        if (!running) break;
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        s.Input().SetScreenSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+        s.Renderer().SetViewport(window.Width(), window.Height());
+        s.Renderer().SetFrameSeconds(dt);
+        s.Renderer().SetCrosshair(!s.Hud() || !s.Hud()->BagOpen());
+        s.Tick(dt);
+        s.Host().RunFrame();
+        window.Swap();
+        ++frames;
+        statusTimer += dt;
+        if (statusTimer >= 0.5)
+        {
+            const auto& st = s.Renderer().Stats();
+            char line[160];
+            std::snprintf(line, sizeof line, "%.0f fps  %zu chunks  %d drawn  %zu quads", frames / statusTimer,
+                          st.chunksLoaded, st.chunksDrawn, st.quads);
+            s.Renderer().SetStatus(line);
+            statusTimer = 0;
+            frames = 0;
+        }
+    }
+    SDL_StopTextInput();
+    return 0;
+}
+
+} // namespace Voxmire::Client

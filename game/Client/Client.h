@@ -1,0 +1,56 @@
+// The desktop client's entry points. main() calls RunClient for a window to
+// play in, or RunScreenshot for `--screenshot FILE [--frames N] [--seed S]`.
+//
+// The client runs the game (Voxmire::GameApp): a new game or the stored one,
+// its world scene with the voxel world, drawn by the renderer with the
+// game's looks (ClientSession), with the HUD until the game's screens exist
+// and a showcase of creatures and block items near the start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Voxmire::Client
+{
+
+struct ClientOptions
+{
+    std::uint64_t seed = 0;     // a new game's seed (0: from the clock)
+    bool newGame = false;       // start a new game even when a stored one exists
+    float hour = -1;            // set the world's clock at start (-1: leave it)
+    int width = 1280, height = 720;
+    bool vsync = true;
+    bool showcase = true;
+    std::string dataDir; // where settings and saves live ("" : the user's data folder)
+};
+
+struct ScreenshotOptions
+{
+    std::string path;
+    int frames = 60;
+    std::uint64_t seed = 1234;
+    float hour = 9.5f;
+    int width = 1280, height = 720;
+    bool hud = true;
+    bool bag = false; // open the bag popup (a view of the interface)
+    bool thirdPerson = false;
+    bool showcase = true;
+    std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
+};
+
+// Parses the client's options (--new, --seed S, --hour H, --size WxH, --no-vsync, --no-showcase,
+// --data-dir DIR) and
+// runs the window until it is closed. Returns the process exit code.
+int RunClient(int argc, char** argv);
+int RunClient(const ClientOptions& options);
+
+// Starts a world, renders the frames on a manual clock (the same picture on every run),
+// writes the last one as a PNG and prints the frame times. Returns the process exit code.
+int RunScreenshot(const ScreenshotOptions& options);
+int RunScreenshot(const std::string& path, int frames, std::uint64_t seed);
+
+// Reads --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third] [--no-hud] [--no-showcase];
+// false when --screenshot is absent. Bad values are reported in error.
+bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error);
+
+} // namespace Voxmire::Client

@@ -1,0 +1,312 @@
+#include "game/Client/ClientSession.h"
+
+#include "game/Client/GameLooks.h"
+#include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "game/World/GamePlayer.h"
+#include "game/World/GameWorld.h"
+#include "platform/stage/scene/Camera.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/voxel/FirstPersonController.h"
+#include "platform/voxel/VoxelPlayer.h"
+#include "platform/voxel/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+
+namespace Voxmire::Client
+{
+
+using namespace Render;
+
+float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell) { return world.GetVoxelDamage(cell).Broken(); }
+
+ClientSession::~ClientSession()
+{
+    if (_renderer) _app.Host().RemoveSystem(_renderer.get());
+    // The scenes go before the systems their objects use.
+    _app.Host().Scenes().UnloadAll();
+}
+
+bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
+{
+    if (continueGame)
+    {
+        if (const auto continued = _app.Continue(); !continued.ok)
+        {
+            std::fprintf(stderr, "voxmire: %s (voxmire --new starts a new game)\n", continued.error.c_str());
+            return false;
+        }
+    }
+    else
+        _app.NewGame(seed);
+    // The game's world and player, once, from the running game.
+    auto* game = ::World::GameWorld::Instance();
+    if (game == nullptr || !game->IsInitialised())
+    {
+        std::fprintf(stderr, "voxmire: the world did not start\n");
+        return false;
+    }
+    _world = &game->GetWorld();
+    _spawn = game->SpawnPoint();
+    _focus = game->Focus();
+    _gamePlayer = ::World::GamePlayer::Instance();
+
+    // Missing or broken look files are logged; what they would have described is drawn plain.
+    LoadGameLooks(_looks);
+    if (!_font.Load()) return false;
+    WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _voxelLooks);
+    _source = std::make_unique<WorldChunkSource>(*_world);
+    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
+    if (!_renderer->Init()) return false;
+    _renderer->SetVisibleDistance(_world->VisibleDistance());
+    _renderer->SetSource(_source.get());
+    _renderer->SetClock([this] { return _world->Clock().TimeOfDay(); });
+    _renderer->SetLightProbe([this](glm::vec3 p) {
+        const Voxel::VoxelCell c = _world->GetVoxel(p);
+        return ModelLight{static_cast<float>(c.Sun()) / 15.0f, static_cast<float>(c.Point()) / 15.0f};
+    });
+    Host().AddSystem(_renderer.get());
+
+    // The world tells what to remesh; everything loaded so far is asked for now.
+    _world->onChunkLoaded.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+        this, &_loadedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), c, false); }));
+    _world->onChunkChanged.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+        this, &_changedKey, [this](const Voxel::ChunkCoord& c) { _source->RequestAround(_renderer->Meshes(), c, true); }));
+    _world->onChunkDropped.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
+        this, &_droppedKey, [this](const Voxel::ChunkCoord& c) { _renderer->Chunks().Remove(c); }));
+    _world->onVoxelDestroyed.Add(Stage::Delegate<void(const Voxel::ChunkCoord&, int, Voxel::VoxelType)>::Make(
+        this, &_destroyedKey, [this](const Voxel::ChunkCoord& c, int index, Voxel::VoxelType type) {
+            _renderer->Effects().Burst(Voxel::World::GetVoxelCenter(c, index), AverageColour(type), 18);
+        }));
+    for (const auto& chunk : AllChunks()) _renderer->Meshes().Request(chunk);
+
+    AddPlayer();
+    if (showcase) AddShowcase();
+    if (hud)
+    {
+        _hud = std::make_unique<ClientHud>(Host().Scenes().ActiveScene(), Input());
+        // A slot tapped in the bag is a tap of the bag screens, with their rules (pick, move, cancel).
+        _hud->onSlotTapped = [](const std::string& bag, int slot) {
+            if (Engine::Manager::ServiceLocator::ServiceAvailable<Engine::Manager::ManagerInventory>())
+                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
+        };
+        _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+    }
+    return true;
+}
+
+void ClientSession::Tick(float dt)
+{
+    for (auto& w : _walkers) Walk(w, dt);
+    if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+    if (_controller && _player)
+    {
+        UpdateHand(dt);
+        UpdateTarget();
+    }
+}
+
+void ClientSession::Select(int slot)
+{
+    if (_player) _player->SetSelectedItemIndex(slot);
+}
+
+void ClientSession::Scroll(int steps)
+{
+    if (!_player) return;
+    const int n = _player->Bags()->HotBarSlotCount();
+    Select(((std::max(0, _player->GetSelectedItemIndex()) + steps) % n + n) % n);
+}
+
+void ClientSession::ToggleView()
+{
+    _third = !_third;
+    if (auto* cam = _controller ? _controller->MainCamera() : nullptr)
+        cam->GetTransform().localPosition = _third ? glm::vec3(0.0f, 1.2f, -4.0f) : glm::vec3(0.0f, 0.8f, 0.0f);
+    if (_body) _body->SetEnabled(_third);
+}
+
+void ClientSession::ToggleBag()
+{
+    if (_hud) _hud->ToggleBag();
+}
+
+void ClientSession::PlaceTorches()
+{
+    const Voxel::VoxelType torch = _world->Definitions().TypeOf("torch");
+    if (torch == Voxel::AirVoxel) return;
+    const glm::vec3 spawn = _spawn;
+    const float spots[][2] = {{5, -1}, {9, 2}, {12, -3}, {3, 3}};
+    for (const auto& t : spots)
+    {
+        const float yaw = glm::radians(ShowcaseYaw);
+        glm::vec3 p = spawn + glm::vec3(std::sin(yaw) * t[0] + std::cos(yaw) * t[1], 0, std::cos(yaw) * t[0] - std::sin(yaw) * t[1]);
+        p.y = _world->GetTerrainHeight(p.x, p.z, true);
+        if (OpenGround(p)) _world->PlaceVoxel(Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0)), torch);
+    }
+}
+
+void ClientSession::Face(float yawDegrees, float pitchDegrees)
+{
+    if (!_controller) return;
+    const glm::vec3 eye = _controller->GetTransform().Position();
+    const float yaw = glm::radians(yawDegrees), pitch = glm::radians(pitchDegrees);
+    _controller->LookAt(eye + glm::vec3(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), std::cos(yaw) * std::cos(pitch)) * 10.0f +
+                        glm::vec3(0, 0.8f, 0));
+}
+
+std::vector<Voxel::ChunkCoord> ClientSession::AllChunks() const
+{
+    std::vector<Voxel::ChunkCoord> out;
+    const int d = _world->VisibleDistance() + 1;
+    const Voxel::ChunkCoord centre = Voxel::ChunkOfCell(Voxel::WorldCell(_focus));
+    const auto& range = _world->Content().world;
+    const int lo = Voxel::FloorDiv(range.minHeight, Voxel::ChunkSize);
+    const int hi = Voxel::FloorDiv(range.maxHeight - 1, Voxel::ChunkSize);
+    for (int y = lo; y <= hi; ++y)
+        for (int z = centre.z - d; z <= centre.z + d; ++z)
+            for (int x = centre.x - d; x <= centre.x + d; ++x)
+                if (_world->FindChunk({x, y, z})) out.push_back({x, y, z});
+    return out;
+}
+
+Stage::Color ClientSession::AverageColour(Voxel::VoxelType type) const
+{
+    const Bitmap tile = _tiles.TileBitmap(_voxelLooks.Get(type).side);
+    float r = 0, g = 0, b = 0, n = 0;
+    for (int y = 0; y < tile.Height(); ++y)
+        for (int x = 0; x < tile.Width(); ++x)
+            if (tile.Get(x, y).a > 0)
+            {
+                r += tile.Get(x, y).r;
+                g += tile.Get(x, y).g;
+                b += tile.Get(x, y).b;
+                n += 255.0f;
+            }
+    return n > 0 ? Stage::Color{r / n, g / n, b / n, 1} : Stage::Color::White();
+}
+
+void ClientSession::AddPlayer()
+{
+    // The game's player: its controller, its camera and its bags are the ones drawn and driven here.
+    auto& scene = Host().Scenes().ActiveScene();
+    if (_gamePlayer == nullptr) return;
+    _controller = &_gamePlayer->Controller();
+    _player = &_gamePlayer->Player();
+    if (_player->GetSelectedItemIndex() < 0) _player->SetSelectedItemIndex(0);
+    auto* o = &_controller->GetGameObject();
+    if (auto* cam = _controller->MainCamera(); cam && !cam->GetComponent<Stage::Camera>())
+        cam->AddComponent<Stage::Camera>()->fieldOfView = 70.0f;
+    auto* hand = scene.CreateObject("Hand", &_controller->MainCamera()->GetTransform());
+    hand->GetTransform().localPosition = {0.62f, -0.5f, 0.95f};
+    hand->GetTransform().localScale = glm::vec3(0.45f);
+    _hand = hand->AddComponent<Stage::MeshRenderer>();
+    auto* body = scene.CreateObject("Body", &o->GetTransform());
+    body->GetTransform().localPosition = {0, -0.9f, 0};
+    _body = body->AddComponent<Stage::MeshRenderer>("player");
+    _body->SetEnabled(false);
+    // The item in hand as others see it: at the right hand, held forward.
+    auto* held = scene.CreateObject("HandThird", &body->GetTransform());
+    held->GetTransform().localPosition = {0.4f, 0.75f, 0.25f};
+    held->GetTransform().localScale = glm::vec3(0.8f);
+    _heldThird = held->AddComponent<Stage::MeshRenderer>();
+    _heldThird->SetEnabled(false);
+}
+
+void ClientSession::UpdateHand(float dt)
+{
+    const auto slot = _player->GetSelectedItem();
+    _hand->SetEnabled(!_third && !slot.IsEmpty());
+    _heldThird->SetEnabled(_third && !slot.IsEmpty());
+    if (!slot.IsEmpty())
+    {
+        const std::string icon = slot.definition->icon.empty() ? slot.definition->voxelTypeName : slot.definition->icon;
+        _hand->SetModel("item:" + icon);
+        _heldThird->SetModel("item:" + icon);
+    }
+    _swing = _controller->IsFiring() ? _swing + dt : 0.0f;
+    const float swing = _controller->IsFiring() ? std::sin(_swing * 14.0f) * 25.0f : 0.0f;
+    _hand->GetTransform().localRotation = glm::quat(glm::radians(glm::vec3(-10.0f - swing, -20.0f, 0)));
+    const bool walking = glm::length(glm::vec2(_controller->Velocity().x, _controller->Velocity().z)) > 0.5f;
+    if ((_body->AnimationState() == "Walk") != walking) _body->SetAnimationState(walking ? "Walk" : "Idle");
+    _body->SetAnimationTime(_body->AnimationTime() + dt);
+    _body->SetPartRotation("head", {_controller->Pitch() * 0.6f, 0, 0});
+}
+
+void ClientSession::UpdateTarget()
+{
+    const auto& hit = _controller->Crosshair();
+    if (!hit.hit || !hit.IsVoxel() || hit.distance > _controller->HitRange())
+    {
+        _renderer->SetTarget(std::nullopt);
+        return;
+    }
+    _renderer->SetTarget(hit.cell, BreakingProgress(*_world, hit.cell));
+}
+
+void ClientSession::AddShowcase()
+{
+    const glm::vec3 spawn = _spawn;
+    const struct
+    {
+        const char* model;
+        float forward, side;
+        float yaw;
+        const char* state;
+    } things[] = {
+        {"Pig", 6, -2, -120, "Walk"},      {"Pig", 8, 0.5f, 60, "Idle"},         {"Chicken", 5, 1.5f, 190, "Walk"},
+        {"Chicken", 6.5f, 2.5f, 250, "Idle"}, {"Cow", 11, -4, -80, "Walk"},      {"Sheep", 10, 4, 200, "Idle"},
+        {"Zombie", 15, -1, 200, "Walk"},   {"Skeleton", 17, 3, 230, "Idle"},    {"Sheep", 13, 7, 100, "Walk"},
+        {"chest", 7, 3.5f, 200, "Idle"},   {"crafting_table", 7.5f, 5, 180, "Idle"},
+        {"furnace", 8, 6.5f, 180, "Idle"}, {"oak_door", 9, -6, 180, "Idle"},    {"torch", 4, -2, 0, "Idle"},
+        {"wheat_7", 6, -4, 0, "Idle"},     {"wheat_5", 6, -5, 0, "Idle"},       {"wheat_3", 6, -6, 0, "Idle"},
+    };
+    for (const auto& t : things)
+    {
+        glm::vec3 p = spawn + glm::vec3(std::sin(glm::radians(ShowcaseYaw)) * t.forward + std::cos(glm::radians(ShowcaseYaw)) * t.side, 0,
+                                        std::cos(glm::radians(ShowcaseYaw)) * t.forward - std::sin(glm::radians(ShowcaseYaw)) * t.side);
+        p.x = std::floor(p.x) + 0.5f;
+        p.z = std::floor(p.z) + 0.5f;
+        p.y = _world->GetTerrainHeight(p.x, p.z, true);
+        if (!OpenGround(p)) continue;
+        auto* o = Host().Scenes().ActiveScene().CreateObject(std::string("Showcase ") + t.model);
+        o->GetTransform().localPosition = p;
+        o->GetTransform().localRotation = glm::angleAxis(glm::radians(t.yaw + ShowcaseYaw), glm::vec3(0, 1, 0));
+        auto* r = o->AddComponent<Stage::MeshRenderer>(t.model);
+        r->SetAnimationState(t.state, t.forward * 0.37f);
+        const float a = glm::radians(t.yaw + ShowcaseYaw);
+        _walkers.push_back({o, std::string_view(t.state) == "Walk" ? glm::vec3(std::sin(a), 0, std::cos(a)) : glm::vec3(0.0f)});
+    }
+}
+
+bool ClientSession::OpenGround(const glm::vec3& p) const
+{
+    const auto& d = _world->Definitions().Get(_world->GetVoxel(p - glm::vec3(0, 0.5f, 0)).type);
+    return !d.isWater && !d.isTree && !d.isLeave && !d.isLog && d.content == 1;
+}
+
+void ClientSession::Walk(Walker& w, float dt)
+{
+    auto* r = w.object->GetComponent<Stage::MeshRenderer>();
+    r->SetAnimationTime(r->AnimationTime() + dt);
+    if (w.heading == glm::vec3(0.0f)) return;
+    glm::vec3 p = w.object->GetTransform().localPosition + w.heading * (dt * 0.8f);
+    const float ground = _world->GetTerrainHeight(p.x, p.z, true);
+    if (std::abs(ground - p.y) > 1.01f || !OpenGround({p.x, ground, p.z}))
+    {
+        w.heading = -w.heading; // back from cliffs and water
+        w.object->GetTransform().localRotation *= glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
+        return;
+    }
+    p.y = ground;
+    w.object->GetTransform().localPosition = p;
+}
+
+} // namespace Voxmire::Client

@@ -1,0 +1,138 @@
+// One run of the desktop client: the game (Voxmire::GameApp) with its world
+// scene, the renderer over its voxel world with the game's looks, and what
+// the game does not draw itself yet: the player's hand and body models, the
+// crosshair's block with the world's damage on it, the HUD (ClientHud, until
+// the game's screens exist), and a showcase of creatures and block items near
+// the spawn (box models only, no behaviour). This is the game's side of the
+// line: the renderer below it knows nothing of the game.
+#pragma once
+
+#include "game/Client/ClientHud.h"
+#include "game/Voxmire/GameApp.h"
+#include "platform/render/Font.h"
+#include "platform/render/LookBook.h"
+#include "platform/render/ModelLibrary.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/VoxelLook.h"
+#include "platform/render/WorldChunkSource.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/voxel/InputController.h"
+#include "platform/voxel/VoxelCell.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Stage
+{
+class MeshRenderer;
+}
+
+namespace Voxel
+{
+class FirstPersonController;
+class VoxelPlayer;
+class World;
+} // namespace Voxel
+
+namespace World
+{
+class GamePlayer;
+}
+
+namespace Voxmire::Client
+{
+
+// How far the crosshair's voxel is broken, 0..1, as the world counts it.
+float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell);
+
+class ClientSession
+{
+public:
+    // The way the first view looks, and the showcase is laid out along (degrees about +y).
+    static constexpr float ShowcaseYaw = 28.0f;
+
+    explicit ClientSession(Voxmire::GameOptions options) : _app(std::move(options)), _events(_app.Host()) {}
+    ~ClientSession();
+    ClientSession(const ClientSession&) = delete;
+    ClientSession& operator=(const ClientSession&) = delete;
+
+    Stage::Host& Host() { return _app.Host(); }
+    Voxmire::GameApp& App() { return _app; }
+    Render::SceneRenderer& Renderer() { return *_renderer; }
+    Stage::EventSystem& Events() { return _events; }
+    Voxel::InputController& Input() { return _app.Input(); }
+    ClientHud* Hud() { return _hud.get(); }
+    Voxel::World* World() { return _world; }
+
+    bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
+
+    // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
+    void Tick(float dt);
+
+    void Select(int slot);
+    void Scroll(int steps);
+    void ToggleView();
+    void ToggleBag();
+
+    // Torches in the world ahead (a screenshot's throw-away world only: they are real edits).
+    void PlaceTorches();
+
+    // The first view of a screenshot: level, across the land.
+    void Face(float yawDegrees, float pitchDegrees);
+
+private:
+    struct Walker
+    {
+        Stage::GameObject* object;
+        glm::vec3 heading;
+    };
+
+    std::vector<Voxel::ChunkCoord> AllChunks() const;
+
+    Stage::Color AverageColour(Voxel::VoxelType type) const;
+
+    void AddPlayer();
+
+    void UpdateHand(float dt);
+
+    // The crosshair's block, and how far the world says it is broken.
+    void UpdateTarget();
+
+    void AddShowcase();
+
+    // Dry ground under the open sky: not water, not a tree's crown.
+    bool OpenGround(const glm::vec3& p) const;
+
+    void Walk(Walker& w, float dt);
+
+    Voxmire::GameApp _app;
+    Stage::EventSystem _events;
+    Voxel::World* _world = nullptr;
+    ::World::GamePlayer* _gamePlayer = nullptr;
+    glm::vec3 _spawn{0.0f}, _focus{0.0f};
+    Render::LookBook _looks;
+    Render::TextureAtlas _tiles{&_looks};
+    Render::VoxelLookTable _voxelLooks;
+    Render::SpriteAtlas _sprites{_tiles, &_looks};
+    Render::ModelLibrary _models{_looks};
+    Render::Font _font;
+    std::unique_ptr<Render::WorldChunkSource> _source;
+    std::unique_ptr<Render::SceneRenderer> _renderer;
+    Voxel::VoxelPlayer* _player = nullptr; // the game's player's
+    Voxel::FirstPersonController* _controller = nullptr;
+    Stage::MeshRenderer* _hand = nullptr;
+    Stage::MeshRenderer* _body = nullptr;
+    Stage::MeshRenderer* _heldThird = nullptr;
+    std::unique_ptr<ClientHud> _hud;
+    std::vector<Walker> _walkers;
+    float _swing = 0;
+    bool _third = false;
+    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;
+};
+
+} // namespace Voxmire::Client
