@@ -80,8 +80,9 @@ void GameApp::RegisterScenes()
 {
     auto build = [this](const std::string& name) {
         return [this, name](Stage::Scene& scene) {
-            // Each scene has its start-up object; only the first one initialises the registry.
-            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
+            // Each scene has its start-up object for the save hooks; the first scene's (the home
+            // screen's) fills the registry, once at start.
+            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
                 scene.CreateObject("Environment")->AddComponent<World::GameWorld>();

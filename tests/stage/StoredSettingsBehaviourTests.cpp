@@ -50,6 +50,15 @@ protected:
     Backend backend;
 };
 
+// A key of one letter and a number ("i0", "f3"). Built by appending: GCC 12 at -O3 warns falsely
+// (-Wrestrict) on "i" + std::to_string(i).
+std::string Key(char kind, std::size_t i)
+{
+    std::string key(1, kind);
+    key += std::to_string(i);
+    return key;
+}
+
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(StoredSettingsBehaviour, Backends);
 
@@ -61,22 +70,22 @@ TYPED_TEST(StoredSettingsBehaviour, EveryKindRoundTripsExactlyThroughAFlush)
     const int ints[] = {0, -1, INT_MIN, INT_MAX};
     const float floats[] = {0.1f, -0.0f, FLT_MAX, -FLT_MIN, FLT_TRUE_MIN, std::numeric_limits<float>::infinity()};
     const std::string strings[] = {"", "plain", "Grüße, 世界 🌍", embeddedNul, big, "{\"json\":[1,2]}"};
-    for (std::size_t i = 0; i < std::size(ints); ++i) settings.SetInt("i" + std::to_string(i), ints[i]);
-    for (std::size_t i = 0; i < std::size(floats); ++i) settings.SetFloat("f" + std::to_string(i), floats[i]);
-    for (std::size_t i = 0; i < std::size(strings); ++i) settings.SetString("s" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) settings.SetInt(Key('i', i), ints[i]);
+    for (std::size_t i = 0; i < std::size(floats); ++i) settings.SetFloat(Key('f', i), floats[i]);
+    for (std::size_t i = 0; i < std::size(strings); ++i) settings.SetString(Key('s', i), strings[i]);
     settings.Flush();
 
     auto& reopened = this->backend.Restart();
     LogCapture log;
-    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(reopened.GetInt("i" + std::to_string(i), 7), ints[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(reopened.GetInt(Key('i', i), 7), ints[i]);
     for (std::size_t i = 0; i < std::size(floats); ++i)
     {
-        const float read = reopened.GetFloat("f" + std::to_string(i), 7);
+        const float read = reopened.GetFloat(Key('f', i), 7);
         EXPECT_EQ(read, floats[i]) << i;
         EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << i;
     }
     for (std::size_t i = 0; i < std::size(strings); ++i)
-        EXPECT_EQ(reopened.GetString("s" + std::to_string(i), "?"), strings[i]) << i;
+        EXPECT_EQ(reopened.GetString(Key('s', i), "?"), strings[i]) << i;
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -11,7 +11,10 @@
 namespace Engine::Manager
 {
 
-void ManagerInitialize::Awake() { ServiceLocator::Initialize(); }
+void ManagerInitialize::Awake()
+{
+    if (_firstScene) ServiceLocator::Initialize();
+}
 
 void ManagerInitialize::SaveState()
 {

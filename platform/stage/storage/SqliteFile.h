@@ -40,7 +40,15 @@ public:
     // rolled back before the file reads whole).
     static bool HasJournal(const std::filesystem::path& path);
 
-    static std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+    static std::string Quoted(const std::filesystem::path& path)
+    {
+        // Appended rather than "\"" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal put
+        // before a temporary string.
+        std::string quoted = "\"";
+        quoted += path.string();
+        quoted += '"';
+        return quoted;
+    }
 };
 
 } // namespace Stage
