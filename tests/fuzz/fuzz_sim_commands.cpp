@@ -10,6 +10,7 @@
 // with a boolean "ok" that writes as JSON.
 #include "app/sim/Sim.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 #include "platform/stage/core/Log.h"
 
