@@ -9,6 +9,7 @@
 #include "game/World/DayCounter.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemVocabulary.h"
+#include "game/World/PlantTemplates.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/TreeController.h"
 #include "game/World/WorldBagHooks.h"
@@ -96,6 +97,9 @@ void GameWorld::Awake()
     };
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
+
+    RegisterPlantTemplates(*_world);
+    _world->CreateSavedObject = [](const Voxel::SavedObject& object) { return CreateSavedPlant(object); };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();

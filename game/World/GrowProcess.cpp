@@ -33,6 +33,12 @@ void GrowProcess::Start()
     if (env == nullptr && ServiceLocator::ServiceAvailable<Voxel::World>())
         env = ServiceLocator::GetService<Voxel::World>();
     if (env == nullptr || _attached) return;
+    if (myVoxelIndex < 0)
+    {
+        // Not told its cell (a plant loaded from the save): the cell its object stands in.
+        const glm::ivec3 cell = Voxel::WorldCell(GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f));
+        SetChunkVoxel(Voxel::ChunkOfCell(cell), Voxel::IndexOfCell(cell));
+    }
     env->onVoxelUnderDestroyed.Add(
         Stage::Delegate<void(const Voxel::ChunkCoord&,
                              int)>::Member<&GrowProcess::OnVoxelUnderBeforeDestroyed>(this));

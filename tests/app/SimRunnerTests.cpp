@@ -444,3 +444,36 @@ TEST(RunnerCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnErrorWithTheUsag
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.arguments << "\n" << o.out;
     }
 }
+
+// A sapling planted by the player grows into a tree on its timer, and the time it has grown is kept over a
+// save and a restart: 101 s before the save and 150 s after it are not yet the oak's 300 s, 60 s more are.
+TEST_F(RunnerTest, ASaplingPlantedBeforeARestartGrowsIntoATreeOnTime)
+{
+    Script s;
+    s.Add({{"cmd", "new_game"}, {"seed", 42}});
+    s.Add({{"cmd", "give"}, {"item", "oak_sapling"}, {"count", 1}});
+    s.Add({{"cmd", "select"}, {"slot", 5}});
+    s.Add({{"cmd", "teleport"}, {"at", {0.5, 4, 0.5}}});
+    s.Aim(2, 3, 2, true);
+    s.Add({{"cmd", "use"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 101}});
+    const auto planted = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    s.Add({{"cmd", "save"}});
+    s.Add({{"cmd", "restart"}});
+    s.Add({{"cmd", "continue"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 150}});
+    const auto growing = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    s.Add({{"cmd", "advance"}, {"seconds", 60}});
+    const auto grown = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    const auto tree = s.Add({{"cmd", "tree"}, {"at", {2, 4, 2}}});
+
+    auto r = Run(s.lines);
+    ASSERT_EQ(r.size(), s.lines.size());
+    for (std::size_t i = 0; i < r.size(); ++i) ASSERT_TRUE(r[i]["ok"].get<bool>()) << s.lines[i] << " " << r[i].dump();
+    EXPECT_EQ(r[planted]["type"], "oak_sapling");
+    EXPECT_EQ(r[growing]["type"], "oak_sapling");
+    EXPECT_EQ(r[grown]["type"], "oak_log");
+    EXPECT_EQ(r[tree]["model"], "oak");
+    EXPECT_GT(r[tree]["logs"].get<int>(), 0);
+    EXPECT_GT(r[tree]["leaves"].get<int>(), 0);
+}
