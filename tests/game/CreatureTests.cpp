@@ -1,0 +1,304 @@
+// The creatures in a started game: blows, feeding, death through the ghost,
+// the pools and caps, culling, night summons, partners, saving, facing the
+// player, and the generator's creatures.
+#include "game/Creatures/Ghost.h"
+#include "game/Creatures/Mob.h"
+#include "game/Creatures/MobController.h"
+#include "game/Creatures/Moveable.h"
+#include "platform/stage/Host.h"
+#include "platform/stage/Rigidbody.h"
+#include "platform/voxel/WorldClock.h"
+#include "tests/game/PlayerFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using Creatures::MobController;
+using World::ItemName;
+
+class CreatureGame : public PlayerGame
+{
+protected:
+    void SetUp() override
+    {
+        PlayerGame::SetUp();
+        mobs = MobController::Find();
+        ASSERT_NE(mobs, nullptr);
+        world->Clock().SetTimeOfDay(12.0f);
+        // Only the creatures a test summons.
+        for (auto* lists : {&mobs->mobs, &mobs->usedList, &mobs->unusedList})
+            for (auto& [kind, list] : *lists)
+                for (Mob* m : std::vector<Mob*>(list)) Stage::GameObject::Destroy(&m->GetGameObject());
+        Advance(1.0 / 60);
+    }
+
+    Mob& Summon(ItemName kind, const glm::vec3& at, bool limitMax = true)
+    {
+        Mob* m = mobs->Summon(kind, at, limitMax);
+        EXPECT_NE(m, nullptr) << World::ToString(kind);
+        return *m;
+    }
+
+    // Drops lying near the test's creatures (the generator's creatures die and drop elsewhere).
+    int Dropped(ItemName item) const
+    {
+        int n = 0;
+        for (auto* o : app->Host().Scenes().ActiveScene().Objects())
+            if (auto* w = o->GetComponent<Voxel::WorldItem>())
+                if (w->definition != nullptr && w->definition == World::GetItemDefinition(item) &&
+                    o->GetComponent<Mob>() == nullptr && !o->IsDestroyed() &&
+                    glm::length(o->GetTransform().Position() - glm::vec3(0.5f, 41.5f, 0.5f)) < 4.0f)
+                    ++n;
+        return n;
+    }
+
+    const World::InventoryItem& Slot(int i) { return Bag(Engine::Defines::BagName::Bag8).GetInventoryItem(i); }
+    std::size_t Count(ItemName kind) { return mobs->usedList[kind].size() + mobs->unusedList[kind].size(); }
+
+    MobController* mobs = nullptr;
+};
+
+TEST_F(CreatureGame, ACodIgnoresEveryBlow)
+{
+    Mob& cod = Summon(ItemName::Cod, {2.5f, 41, 0.5f});
+    EXPECT_NEAR(cod.GetTransform().Position().y, 42.0f, 1e-4f); // a fish comes one unit higher
+    cod.HitMe({1, 0, 0}, 6, 100, false);
+    EXPECT_TRUE(cod.IsAlive());
+    EXPECT_FLOAT_EQ(cod.GetHealth()->GetCurrentHealth(), cod.GetHealth()->maxValue);
+    EXPECT_FALSE(cod.GetMoveable()->isBeaten);
+}
+
+TEST_F(CreatureGame, ABlowKnocksBackForHalfASecondButAKillingBlowDoesNot)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    auto* body = pig.GetComponent<Stage::Rigidbody>();
+    pig.HitMe({1, 0, 0}, 6, 2, false);
+    EXPECT_TRUE(pig.GetMoveable()->isBeaten);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(body->collisionDetectionMode, Stage::CollisionDetectionMode::Continuous);
+    EXPECT_EQ(pig.lastSound, pig.HitSound);
+    Advance(0.6);
+    EXPECT_FALSE(pig.GetMoveable()->isBeaten);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_EQ(body->collisionDetectionMode, Stage::CollisionDetectionMode::Discrete);
+
+    Mob& other = Summon(ItemName::Pig, {-2.5f, 41, 0.5f});
+    other.HitMe({1, 0, 0}, 6, 1000, true);
+    EXPECT_FALSE(other.IsAlive());
+    EXPECT_FALSE(other.GetMoveable()->isBeaten);
+}
+
+TEST_F(CreatureGame, DeathLeavesTheGhostThenTheDropAndRetiresTheCreature)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    const int before = Dropped(ItemName::raw_porkchop);
+    pig.HitMe({1, 0, 0}, 6, 1000, false);
+    EXPECT_FALSE(pig.IsAlive());
+    EXPECT_EQ(pig.lastSound, pig.deadSound);
+    EXPECT_FALSE(pig.GetGameObject().ActiveSelf());
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&pig});
+    EXPECT_TRUE(mobs->usedList[ItemName::Pig].empty());
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].empty());
+    Advance(0.5); // the ghost is still tipping over
+    EXPECT_EQ(Dropped(ItemName::raw_porkchop), before);
+    Advance(0.6);
+    EXPECT_EQ(Dropped(ItemName::raw_porkchop), before + 1);
+}
+
+TEST_F(CreatureGame, ASummonReusesTheFirstRetiredCreatureAlive)
+{
+    Mob& a = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    mobs->UnusedMob(a);
+    mobs->UnusedMob(b);
+    a.HitMe({0, 0, 1}, 6, 3, false);
+    Mob& again = Summon(ItemName::Pig, {-3.5f, 41, 0.5f});
+    EXPECT_EQ(&again, &a);
+    EXPECT_TRUE(a.GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(a.GetHealth()->GetCurrentHealth(), a.GetHealth()->maxValue);
+    EXPECT_NEAR(a.GetTransform().Position().x, -3.5f, 1e-4f);
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&b});
+}
+
+TEST_F(CreatureGame, TheCapOfAKindRefusesSummonsButNotBreeding)
+{
+    struct Case
+    {
+        ItemName kind;
+        int cap;
+    } cases[] = {{ItemName::Cod, 5}, {ItemName::Chicken, 15}, {ItemName::Cow, 10}, {ItemName::LittlePig, 10}};
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < c.cap; ++i) EXPECT_NE(mobs->Summon(c.kind, {0.5f + i * 0.1f, 41, 3.5f}, true), nullptr);
+        EXPECT_EQ(mobs->Summon(c.kind, {0.5f, 41, 3.5f}, true), nullptr) << World::ToString(c.kind);
+        EXPECT_NE(mobs->Summon(c.kind, {0.5f, 41, 3.5f}, false), nullptr) << World::ToString(c.kind);
+        EXPECT_EQ(mobs->usedList[c.kind].size(), static_cast<std::size_t>(c.cap + 1));
+    }
+}
+
+TEST_F(CreatureGame, ACreatureOutOfTheVisibleChunksIsRetired)
+{
+    Mob& near = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& far = Summon(ItemName::Pig, {5000.5f, 41, 0.5f});
+    Advance(1.0 / 60);
+    EXPECT_TRUE(near.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(far.GetGameObject().ActiveSelf());
+    EXPECT_EQ(mobs->mobs[ItemName::Pig], std::vector<Mob*>{&near});
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&far});
+}
+
+TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithinTheirCaps)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    Advance(1.0 / 60);
+    EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+    world->Clock().SetTimeOfDay(22.0f);
+    Advance(1.0 / 60); // the first frame of the night
+    const auto first = Count(ItemName::Zombie) + Count(ItemName::Skeleton);
+    EXPECT_GE(first, 4u);
+    EXPECT_LE(first, 5u);
+    Advance(9.5);
+    EXPECT_EQ(Count(ItemName::Zombie) + Count(ItemName::Skeleton), first);
+    for (int night = 0; night < 20; ++night) Advance(10.1);
+    EXPECT_LE(mobs->usedList[ItemName::Zombie].size(), 10u);
+    EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
+    for (Mob* m : mobs->mobs[ItemName::Zombie])
+        EXPECT_LE(glm::length(m->GetTransform().Position() - player->GetPosition()), 31.0f + 20.0f);
+    // Sunrise: every hostile creature dies and the timer waits for the next night.
+    world->Clock().SetTimeOfDay(6.0f);
+    Advance(1.0 / 60);
+    EXPECT_TRUE(mobs->mobs[ItemName::Zombie].empty());
+    EXPECT_TRUE(mobs->mobs[ItemName::Skeleton].empty());
+    EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+}
+
+TEST_F(CreatureGame, AHostileCreatureBurnsInDaylightLeavingItsDrop)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    Mob& skeleton = Summon(ItemName::Skeleton, {2.5f, 41, 0.5f});
+    const int before = Dropped(ItemName::arrow);
+    Advance(1.0 / 60);
+    EXPECT_TRUE(skeleton.IsAlive());
+    world->Clock().SetTimeOfDay(6.0f);
+    Advance(1.0 / 60);
+    EXPECT_FALSE(skeleton.IsAlive());
+    Advance(1.2);
+    EXPECT_EQ(Dropped(ItemName::arrow), before + 1);
+}
+
+TEST_F(CreatureGame, FeedingMakesACreatureFedUntilItsTimeRunsOut)
+{
+    Hold({{ItemName::wheat, 3}});
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    ASSERT_TRUE(pig.CheckItemCanBeAte(ItemName::wheat));
+    EXPECT_FALSE(pig.CheckItemCanBeAte(ItemName::apple));
+    EXPECT_TRUE(pig.FeedMe());
+    EXPECT_FALSE(pig.Hungry);
+    EXPECT_EQ(pig.heartsShown, 1);
+    EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
+    EXPECT_FALSE(pig.FeedMe()); // already fed: nothing eaten
+    EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
+    Mob& partner = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    EXPECT_TRUE(pig.SetLover(&partner));
+    EXPECT_TRUE(pig.ReadyToMakeCouple());
+    Advance(pig.timeToBeHungry);
+    EXPECT_FALSE(pig.Hungry);
+    Advance(0.2);
+    EXPECT_TRUE(pig.Hungry);
+    EXPECT_EQ(pig.lover, nullptr);
+}
+
+TEST_F(CreatureGame, APartnerIsFoundAtThreeUnitsButNotAtFive)
+{
+    Mob& pig = Summon(ItemName::Pig, {0.5f, 41, 3.5f});
+    Mob& at3 = Summon(ItemName::Pig, {3.5f, 41, 3.5f});
+    Mob& at5 = Summon(ItemName::Pig, {0.5f, 41, -1.5f});
+    Mob& chicken = Summon(ItemName::Chicken, {1.5f, 41, 3.5f});
+    for (Mob* m : {&pig, &at3, &at5, &chicken}) m->Hungry = false;
+    EXPECT_EQ(mobs->FindNearestMobInRange(pig), &at3);
+    at3.Hungry = true; // not looking for a partner
+    EXPECT_EQ(mobs->FindNearestMobInRange(pig), nullptr);
+}
+
+TEST_F(CreatureGame, OnlyCreaturesMarkedToBeSavedComeBackFromASave)
+{
+    Mob& bred = Summon(ItemName::LittlePig, {2.5f, 41, 0.5f});
+    Mob& wild = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    bred.IsSaveThis = true;
+    std::map<std::string, std::string> a, b;
+    bred.OnSaveGame(a);
+    wild.OnSaveGame(b);
+    EXPECT_EQ(a.at("IsSaveThis"), "1");
+    EXPECT_EQ(b.at("IsSaveThis"), "0");
+    mobs->RemoveMob(bred);
+    bred.OnLoadGame(a);
+    wild.OnLoadGame(b);
+    EXPECT_EQ(mobs->mobs[ItemName::LittlePig], std::vector<Mob*>{&bred});
+    EXPECT_TRUE(wild.GetGameObject().IsDestroyed());
+    Advance(1.0 / 60);
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].empty());
+}
+
+TEST_F(CreatureGame, ThePlayersBlowsAndFoodReachTheCreatures)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    EXPECT_TRUE(mobs->IsMob(pig.GetGameObject()));
+    EXPECT_TRUE(mobs->IsAnimal(pig.GetGameObject()));
+    Mob& zombie = Summon(ItemName::Zombie, {-2.5f, 41, 0.5f});
+    EXPECT_FALSE(mobs->IsAnimal(zombie.GetGameObject()));
+    EXPECT_FLOAT_EQ(zombie.GetDamage(), 3.0f);
+    EXPECT_TRUE(mobs->CanBeFed(pig.GetGameObject(), ItemName::wheat));
+    EXPECT_FALSE(mobs->CanBeFed(pig.GetGameObject(), ItemName::apple));
+    mobs->HitMe(pig.GetGameObject(), {1, 0, 0}, 6, 4, false);
+    EXPECT_FLOAT_EQ(pig.GetHealth()->GetCurrentHealth(), pig.GetHealth()->maxValue - 4);
+}
+
+TEST(CmpFaceToPlayer, TurnsToTheSideThePlayerStandsOnMostly)
+{
+    struct Case
+    {
+        glm::vec3 player;
+        float yaw; // degrees; < 0: unchanged
+    } cases[] = {{{5, 0, 1}, 90}, {{-5, 0, 1}, 270}, {{1, 0, -5}, 180}, {{0, 0, -5}, 180}, {{1, 0, 5}, -1}, {{3, 0, 3}, -1}};
+    Stage::Host host;
+    auto& scene = host.Scenes().ActiveScene();
+    for (const auto& c : cases)
+    {
+        auto* object = scene.CreateObject("placed");
+        auto* player = scene.CreateObject("player");
+        player->GetTransform().localPosition = c.player;
+        const glm::quat before = glm::angleAxis(glm::radians(33.0f), glm::vec3(0, 1, 0));
+        object->GetTransform().localRotation = before;
+        Creatures::CmpFaceToPlayer::FaceToPlayer(object->GetTransform(), player->GetTransform());
+        const glm::quat expected = c.yaw < 0 ? before : glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0));
+        EXPECT_GT(std::abs(glm::dot(object->GetTransform().localRotation, expected)), 0.9999f) << c.player.x << "," << c.player.z;
+    }
+}
+
+TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
+{
+    auto run = [](std::uint64_t seed) {
+        StageTests::TempDir dir;
+        Voxmire::GameOptions options;
+        options.dataDir = dir.Path();
+        Voxmire::GameApp app(options);
+        app.NewGame(seed);
+        std::vector<std::pair<int, glm::vec3>> seen;
+        if (auto* mobs = MobController::Find())
+            for (auto& [kind, list] : mobs->mobs)
+                for (Mob* m : list) seen.emplace_back(static_cast<int>(kind), m->GetTransform().Position());
+        return seen;
+    };
+    const auto a = run(7), b = run(7);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+} // namespace
+} // namespace PlayerTests
