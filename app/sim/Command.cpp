@@ -9,7 +9,7 @@ std::span<const Command> AllCommands()
 {
     static const std::vector<Command> all = [] {
         std::vector<Command> commands;
-        for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands()})
+        for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands(), CreatureCommands()})
             commands.insert(commands.end(), capability.begin(), capability.end());
         return commands;
     }();
