@@ -2,8 +2,9 @@
 // scene, the renderer over its voxel world with the game's looks, and what
 // the game does not draw itself yet: the player's hand and body models, the
 // crosshair's block with the world's damage on it, the HUD (ClientHud, until
-// the game's screens exist), and a showcase of creatures and block items near
-// the spawn (box models only, no behaviour). This is the game's side of the
+// the game's screens exist), and a showcase of block items near the spawn
+// (box models only, no behaviour). Creatures draw themselves: each carries a
+// renderer of its kind's look. This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once
 
