@@ -2,6 +2,7 @@
 
 #include "game/Creatures/Ghost.h"
 #include "game/Creatures/Mob.h"
+#include "game/Creatures/MobMoving.h"
 #include "game/Creatures/Moveable.h"
 #include "game/Engine/Components/Health.h"
 #include "game/World/ItemLookup.h"
@@ -170,6 +171,12 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
         mob = o.AddComponent<Animal>();
     else
         mob = o.AddComponent<Mob>();
+    MobMoving* mover = nullptr;
+    if (t.role == CreatureRole::Fish)
+        mover = o.AddComponent<Swiming>();
+    else
+        mover = o.AddComponent<MobMove>();
+    mover->canFly = t.canFly;
     mob->mobType = t.kind;
     mob->eatableItem = t.foods;
     mob->timeToBeHungry = t.timeToBeHungry;

@@ -4,6 +4,7 @@
 #include "game/Creatures/Ghost.h"
 #include "game/Creatures/Mob.h"
 #include "game/Creatures/MobController.h"
+#include "game/Creatures/MobMoving.h"
 #include "game/Creatures/Moveable.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/Rigidbody.h"
@@ -162,13 +163,14 @@ TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithin
     const auto first = Count(ItemName::Zombie) + Count(ItemName::Skeleton);
     EXPECT_GE(first, 4u);
     EXPECT_LE(first, 5u);
+    for (ItemName kind : {ItemName::Zombie, ItemName::Skeleton})
+        for (Mob* m : mobs->usedList[kind])
+            EXPECT_LE(Creatures::DistanceXZ::Distance(m->GetTransform().Position(), player->GetPosition()), 30.5f);
     Advance(9.5);
     EXPECT_EQ(Count(ItemName::Zombie) + Count(ItemName::Skeleton), first);
     for (int night = 0; night < 20; ++night) Advance(10.1);
     EXPECT_LE(mobs->usedList[ItemName::Zombie].size(), 10u);
     EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
-    for (Mob* m : mobs->mobs[ItemName::Zombie])
-        EXPECT_LE(glm::length(m->GetTransform().Position() - player->GetPosition()), 31.0f + 20.0f);
     // Sunrise: every hostile creature dies and the timer waits for the next night.
     world->Clock().SetTimeOfDay(6.0f);
     Advance(1.0 / 60);
@@ -298,6 +300,113 @@ TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
     const auto a = run(7), b = run(7);
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using Creatures::MobMove;
+using Creatures::MobMoving;
+using World::ItemName;
+
+class CreatureMoves : public CreatureGame
+{
+protected:
+    // A pig standing at x = 1.5 facing +x, towards whatever stands at x = 3.
+    MobMove& PigFacingEast(float x = 1.5f)
+    {
+        Mob& pig = Summon(ItemName::Pig, {x, 41, 0.5f});
+        pig.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+        auto* move = pig.GetComponent<MobMove>();
+        EXPECT_NE(move, nullptr);
+        Advance(1.0 / 60); // started: its size measured
+        pig.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+        pig.GetTransform().SetPosition({x, 41, 0.5f});
+        return *move;
+    }
+};
+
+TEST_F(CreatureMoves, AWallOfOneVoxelIsJumpedAndAWallOfTwoIsTurnedFrom)
+{
+    world->SetVoxel({2, 41, 0}, Type("dirt_block"));
+    MobMove& low = PigFacingEast();
+    ASSERT_GT(low.GetTransform().Forward().x, 0.99f);
+    EXPECT_TRUE(low.CheckCollision());
+    EXPECT_FLOAT_EQ(low.direction.y, low.JumpSpeed); // the upper ray is free: a jump
+    low.StartJump();
+    EXPECT_FLOAT_EQ(low.GetMoveable()->Velocity().y, low.JumpSpeed);
+
+    world->SetVoxel({2, 42, 0}, Type("dirt_block"));
+    low.direction = glm::vec3(0.0f);
+    low.GetMoveable()->Velocity(glm::vec3(0.0f));
+    EXPECT_TRUE(low.CheckCollision());
+    EXPECT_FLOAT_EQ(low.direction.y, 0.0f);
+    EXPECT_TRUE(low.GetMoveable()->isStuck);
+    low.IsGrounded = true;
+    const glm::vec3 before = low.GetTransform().Forward();
+    low.MovingProcess();
+    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(before, low.GetTransform().Forward()), -1.0f, 1.0f)));
+    EXPECT_NEAR(turned, 10.0f, 0.01f);
+}
+
+TEST_F(CreatureMoves, ACreatureInTheWayStopsItAndCountsAsBlocked)
+{
+    MobMove& pig = PigFacingEast();
+    Summon(ItemName::Cow, {2.4f, 41, 0.5f});
+    pig.GetMoveable()->Velocity({1.5f, 0, 0});
+    Advance(1.0 / 60);
+    EXPECT_TRUE(pig.CheckCollision());
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().z, 0.0f);
+}
+
+TEST_F(CreatureMoves, FallingIntoWaterHalvesTheSpeedOnce)
+{
+    world->SetVoxel({1, 41, 0}, Type("water"));
+    world->SetVoxel({1, 42, 0}, Type("water"));
+    MobMove& pig = PigFacingEast();
+    pig.IsGrounded = false;
+    pig.waterDamp = 1.0f;
+    pig.GetMoveable()->Velocity({2.0f, 0, 0});
+    pig.OnGround();
+    EXPECT_TRUE(pig.IsInWater);
+    EXPECT_FLOAT_EQ(pig.waterDamp, 0.5f);
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 1.0f);
+    pig.OnGround(); // still in water: not halved again
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 1.0f);
+    EXPECT_FLOAT_EQ(pig.GetSpeed(), pig.GetMoveable()->speed * 0.5f);
+}
+
+TEST_F(CreatureMoves, ACreatureInsideTheGroundIsLiftedOnTopOfItsVoxel)
+{
+    MobMove& pig = PigFacingEast();
+    pig.GetTransform().SetPosition({1.5f, 40.3f, 0.5f});
+    pig.Unstick();
+    EXPECT_NEAR(pig.GetTransform().Position().y, 41.01f, 1e-4f);
+}
+
+TEST_F(CreatureMoves, ADeadCreatureNeitherMovesNorChoosesActions)
+{
+    MobMove& pig = PigFacingEast();
+    Mob& mob = *pig.GetComponent<Mob>();
+    mob.Kill(false);
+    pig.GetMoveable()->Velocity(glm::vec3(0.0f));
+    const float progress = pig.actionProgress;
+    pig.DoMoving();
+    EXPECT_EQ(pig.GetMoveable()->Velocity(), glm::vec3(0.0f));
+    Advance(0.5);
+    EXPECT_FLOAT_EQ(pig.actionProgress, progress);
+    EXPECT_NEAR(pig.GetTransform().Position().x, 1.5f, 1e-4f);
+}
+
+TEST(DistanceXZ, IgnoresHeight)
+{
+    EXPECT_FLOAT_EQ(Creatures::DistanceXZ::Distance({0, 0, 0}, {3, 100, 4}), 5.0f);
 }
 
 } // namespace
