@@ -1,5 +1,6 @@
 #include "game/Creatures/CreatureTemplate.h"
 
+#include "game/Creatures/Animals.h"
 #include "game/Creatures/Ghost.h"
 #include "game/Creatures/Mob.h"
 #include "game/Creatures/MobMoving.h"
@@ -99,6 +100,7 @@ std::optional<CreatureTemplates> CreatureTemplates::Parse(std::string_view text)
             t.breedingDelay = Number(k, "breedingDelay", t.breedingDelay, key, false);
             t.growthTime = Number(k, "growthTime", t.growthTime, key, false);
             t.grownKind = Name(k, "grownKind", key);
+            t.young = Name(k, "young", key);
             t.drop = Name(k, "drop", key);
             t.canFly = k.value("canFly", false);
             if (k.contains("foods"))
@@ -174,8 +176,22 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
     MobMoving* mover = nullptr;
     if (t.role == CreatureRole::Fish)
         mover = o.AddComponent<Swiming>();
+    else if (t.role == CreatureRole::Animal)
+        mover = o.AddComponent<AnimalMove>();
     else
         mover = o.AddComponent<MobMove>();
+    if (t.young != ItemName::unknown)
+    {
+        auto* couple = o.AddComponent<MakeCouple>();
+        couple->babyType = t.young;
+        couple->timeToCreateBaby = t.breedingDelay;
+    }
+    if (t.growthTime > 0.0f && t.grownKind != ItemName::unknown)
+    {
+        auto* growth = o.AddComponent<AnimalProcess>();
+        growth->timeToGrow = t.growthTime;
+        growth->nextStage = t.grownKind;
+    }
     mover->canFly = t.canFly;
     mob->mobType = t.kind;
     mob->eatableItem = t.foods;

@@ -37,6 +37,8 @@ struct CreatureTemplate
     float timeToBeHungry = 30.0f;
     float breedingDelay = 5.0f;
     float growthTime = 0.0f;
+    // The kind of its young (unknown: it does not breed).
+    World::ItemName young = World::ItemName::unknown;
     // What the young grows into (unknown: it does not grow).
     World::ItemName grownKind = World::ItemName::unknown;
     // What the ghost leaves (unknown: nothing).

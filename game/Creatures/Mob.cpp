@@ -1,5 +1,6 @@
 #include "game/Creatures/Mob.h"
 
+#include "game/Creatures/Animals.h"
 #include "game/Creatures/MobController.h"
 #include "game/Creatures/Moveable.h"
 #include "game/Engine/Components/Health.h"
@@ -69,6 +70,7 @@ void Mob::ResetAfterBeaten()
         body->useGravity = false;
     }
     if (_moveable != nullptr) _moveable->IsBeaten(false);
+    if (auto* move = GetComponent<AnimalMove>()) move->SetHateFood();
 }
 
 bool Mob::FeedMe()
@@ -86,6 +88,7 @@ void Mob::ToHungry()
 {
     Hungry = true;
     lover = nullptr;
+    if (auto* couple = GetComponent<MakeCouple>()) couple->hadBaby = false;
 }
 
 bool Mob::SetLover(Mob* mob)

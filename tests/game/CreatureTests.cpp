@@ -411,3 +411,94 @@ TEST(DistanceXZ, IgnoresHeight)
 
 } // namespace
 } // namespace PlayerTests
+
+#include "game/Creatures/Animals.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::AnimalMove;
+using Creatures::MakeCouple;
+using Creatures::Mob;
+using World::ItemName;
+
+class CreatureBreeding : public CreatureGame
+{
+protected:
+    void Feed(Mob& m)
+    {
+        Hold({{ItemName::wheat, 10}});
+        ASSERT_TRUE(m.FeedMe());
+    }
+    std::size_t Young() { return mobs->mobs[ItemName::LittlePig].size(); }
+};
+
+TEST_F(CreatureBreeding, TwoFedPigsThreeUnitsApartPairAndBringOneYoungPerFedPeriodEvenAtTheCap)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    for (int i = 0; i < 10; ++i) Summon(ItemName::LittlePig, {-6.5f + i, 41, 6.5f}); // the young's kind is full
+    const auto before = Young();
+    Feed(a);
+    Feed(b);
+    Advance(0.1);
+    EXPECT_EQ(a.lover, &b);
+    EXPECT_EQ(b.lover, &a);
+    Advance(12.0);
+    EXPECT_EQ(Young(), before + 1);
+    Mob* young = mobs->mobs[ItemName::LittlePig].back();
+    EXPECT_TRUE(young->IsSaveThis);
+    EXPECT_TRUE(a.GetComponent<MakeCouple>()->hadBaby);
+    Advance(15.0); // still the same fed period
+    EXPECT_EQ(Young(), before + 1);
+}
+
+TEST_F(CreatureBreeding, FedPigsFiveUnitsApartOrOfTwoKindsDoNotPair)
+{
+    Mob& a = Summon(ItemName::Pig, {-2.5f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& chicken = Summon(ItemName::Chicken, {-2.5f, 41, 2.5f});
+    for (Mob* m : {&a, &b, &chicken}) m->GetComponent<AnimalMove>()->isStandby = true;
+    Feed(a);
+    Feed(b);
+    chicken.Hungry = false;
+    Advance(1.0 / 60);
+    EXPECT_EQ(a.lover, nullptr);
+    EXPECT_EQ(b.lover, nullptr);
+    EXPECT_EQ(chicken.lover, nullptr);
+}
+
+TEST_F(CreatureBreeding, AYoungGrowsIntoOneAdultThatKeepsTheSaveMark)
+{
+    Mob& young = Summon(ItemName::LittlePig, {2.5f, 41, 0.5f});
+    young.IsSaveThis = true;
+    auto* growth = young.GetComponent<Creatures::AnimalProcess>();
+    ASSERT_NE(growth, nullptr);
+    const auto adults = mobs->mobs[ItemName::Pig].size();
+    Advance(growth->timeToGrow - 1.0f);
+    EXPECT_TRUE(young.GetGameObject().ActiveSelf());
+    Advance(1.5);
+    EXPECT_FALSE(young.GetGameObject().ActiveSelf());
+    ASSERT_EQ(mobs->mobs[ItemName::Pig].size(), adults + 1);
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].back()->IsSaveThis);
+}
+
+TEST_F(CreatureBreeding, AStruckAnimalIgnoresFoodForTenSeconds)
+{
+    Hold({{ItemName::wheat, 3}});
+    Mob& pig = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    auto* move = pig.GetComponent<AnimalMove>();
+    pig.HitMe({1, 0, 0}, 6, 1, false);
+    Advance(0.6);
+    EXPECT_TRUE(move->hateFood);
+    EXPECT_FALSE(move->FollowFood());
+    Advance(9.0);
+    EXPECT_TRUE(move->hateFood);
+    EXPECT_FALSE(move->FollowFood());
+    Advance(1.0);
+    EXPECT_FALSE(move->hateFood);
+}
+
+} // namespace
+} // namespace PlayerTests
