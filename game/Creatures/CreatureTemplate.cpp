@@ -1,6 +1,7 @@
 #include "game/Creatures/CreatureTemplate.h"
 
 #include "game/Creatures/Animals.h"
+#include "game/Creatures/EnemyMove.h"
 #include "game/Creatures/Ghost.h"
 #include "game/Creatures/Mob.h"
 #include "game/Creatures/MobMoving.h"
@@ -179,7 +180,11 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
     else if (t.role == CreatureRole::Animal)
         mover = o.AddComponent<AnimalMove>();
     else
-        mover = o.AddComponent<MobMove>();
+    {
+        auto* enemy = o.AddComponent<EnemyMove>();
+        enemy->enemytype = t.kind;
+        mover = enemy;
+    }
     if (t.young != ItemName::unknown)
     {
         auto* couple = o.AddComponent<MakeCouple>();

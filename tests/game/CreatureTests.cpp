@@ -502,3 +502,60 @@ TEST_F(CreatureBreeding, AStruckAnimalIgnoresFoodForTenSeconds)
 
 } // namespace
 } // namespace PlayerTests
+
+#include "game/Creatures/EnemyMove.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::EnemyMove;
+using Creatures::Mob;
+using World::ItemName;
+
+class CreatureEnemies : public CreatureGame
+{
+};
+
+TEST_F(CreatureEnemies, AZombieWithinReachStrikesOnceAndNotAgainDuringItsCooldown)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    mobs->timeToSummonEnemies = 1e6f; // only this zombie
+    mobs->timeProcess = 0.0f;
+    auto& health = *controller->health;
+    Mob& zombie = Summon(ItemName::Zombie, {2.5f, 41, 0.5f});
+    auto* move = zombie.GetComponent<EnemyMove>();
+    ASSERT_NE(move, nullptr);
+    const float full = health.GetCurrentHealth();
+    Advance(0.3);
+    EXPECT_TRUE(move->shooting);
+    EXPECT_EQ(move->blows, 0);
+    Advance(0.4); // the blow half a second into the attack
+    EXPECT_EQ(move->blows, 1);
+    EXPECT_LT(health.GetCurrentHealth(), full); // the blow goes through the player's hit path (armour first)
+    EXPECT_GE(health.GetCurrentHealth(), full - zombie.GetDamage());
+    Advance(0.5); // the attack is over; the cooldown still runs
+    EXPECT_EQ(move->blows, 1);
+    Advance(1.2);
+    EXPECT_EQ(move->blows, 2);
+}
+
+TEST_F(CreatureEnemies, AZombieChasesAPlayerWithinEightUnitsOnly)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    mobs->timeToSummonEnemies = 1e6f;
+    mobs->timeProcess = 0.0f;
+    Mob& near = Summon(ItemName::Zombie, {7.0f, 41, 0.5f});
+    Mob& far = Summon(ItemName::Zombie, {-7.5f, 41, 7.5f});
+    Advance(0.2);
+    EXPECT_TRUE(near.GetComponent<EnemyMove>()->IsFollowing());
+    EXPECT_FALSE(far.GetComponent<EnemyMove>()->IsFollowing());
+    EXPECT_LT(near.GetTransform().Forward().x, -0.9f); // turned to the player
+    Advance(1.5);
+    EXPECT_LT(near.GetTransform().Position().x, 6.0f);
+}
+
+} // namespace
+} // namespace PlayerTests
