@@ -1,15 +1,10 @@
 #include "game/Creatures/Moveable.h"
 
-#include "game/Creatures/MobController.h"
-#include "platform/voxel/World.h"
-
 #include "platform/stage/GameObject.h"
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/stage/Rigidbody.h"
 #include "platform/stage/Time.h"
 #include "platform/stage/Transform.h"
-
-#include <cmath>
 
 namespace Creatures
 {
@@ -57,18 +52,7 @@ void Moveable::OnProcess(float step)
     if (moving)
     {
         if (body != nullptr) body->isKinematic = _velocity.y <= 0.0f;
-        const glm::vec3 from = GetTransform().Position();
-        glm::vec3 next = from + _velocity * step;
-        // A fall never passes through the ground: it ends on the first solid voxel below.
-        if (_velocity.y < 0.0f)
-            if (auto* controller = MobController::Find())
-                if (const auto* world = controller->GetWorld())
-                    for (float y = std::floor(from.y) - 1.0f; y >= std::floor(next.y); y -= 1.0f)
-                        if (world->IsCollision({next.x, y + 0.5f, next.z}))
-                        {
-                            next.y = y + 1.0f;
-                            break;
-                        }
+        const glm::vec3 next = GetTransform().Position() + _velocity * step;
         if (body != nullptr && body->isKinematic)
             body->MovePosition(next);
         else

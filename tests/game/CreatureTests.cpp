@@ -559,3 +559,21 @@ TEST_F(CreatureEnemies, AZombieChasesAPlayerWithinEightUnitsOnly)
 
 } // namespace
 } // namespace PlayerTests
+
+namespace PlayerTests
+{
+namespace
+{
+class CreatureFalls : public CreatureGame
+{
+};
+
+TEST_F(CreatureFalls, AFallingCreatureLandsOnTheGroundAndNeverPassesThroughIt)
+{
+    Creatures::Mob& pig = Summon(World::ItemName::Pig, {2.5f, 79, 0.5f});
+    pig.GetComponent<Creatures::MobMove>()->isStandby = true;
+    Advance(3.0);
+    EXPECT_NEAR(pig.GetTransform().Position().y, 41.0f, 0.05f);
+}
+} // namespace
+} // namespace PlayerTests
