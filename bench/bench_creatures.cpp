@@ -10,7 +10,7 @@
 #include "game/Voxmire/GameApp.h"
 #include "game/World/IPlayer.h"
 #include "game/World/PlayerServices.h"
-#include "platform/stage/GameObject.h"
+#include "platform/stage/scene/GameObject.h"
 #include "platform/voxel/World.h"
 
 #include <benchmark/benchmark.h>

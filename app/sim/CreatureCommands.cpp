@@ -7,8 +7,9 @@
 #include "game/Creatures/MobController.h"
 #include "game/Creatures/Moveable.h"
 #include "game/Engine/Components/Health.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/scene/Transform.h"
 
 namespace Voxmire
 {

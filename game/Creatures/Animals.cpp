@@ -8,10 +8,10 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
 #include "game/World/PlayerServices.h"
-#include "platform/stage/BoxCollider.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Transform.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

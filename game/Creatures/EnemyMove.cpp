@@ -8,8 +8,8 @@
 #include "game/World/PlayFirstPersonController.h"
 #include "game/World/PlayerServices.h"
 #include "game/World/WorldOperations.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
 

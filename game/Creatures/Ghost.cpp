@@ -4,10 +4,10 @@
 #include "game/Creatures/MobController.h"
 #include "game/World/PlayerServices.h"
 #include "game/World/WorldOperations.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Templates.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Templates.h"
+#include "platform/stage/scene/Transform.h"
 #include "platform/voxel/WorldItems.h"
 
 #include <cmath>

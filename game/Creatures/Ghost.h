@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/Engine/Components/KillTrigger.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <string>

@@ -10,8 +10,8 @@
 
 #include "game/World/ItemName.h"
 #include "game/World/PlayerServices.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/core/Random.h"
 
 #include <glm/vec3.hpp>
 #include <map>

@@ -1,10 +1,10 @@
 #include "game/Creatures/Moveable.h"
 
-#include "platform/stage/GameObject.h"
-#include "platform/stage/PhysicsWorld.h"
-#include "platform/stage/Rigidbody.h"
-#include "platform/stage/Time.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/stage/core/Time.h"
+#include "platform/stage/scene/Transform.h"
 
 namespace Creatures
 {

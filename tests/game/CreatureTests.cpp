@@ -6,8 +6,8 @@
 #include "game/Creatures/MobController.h"
 #include "game/Creatures/MobMoving.h"
 #include "game/Creatures/Moveable.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Rigidbody.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/Rigidbody.h"
 #include "platform/voxel/WorldClock.h"
 #include "tests/game/PlayerFixture.h"
 
