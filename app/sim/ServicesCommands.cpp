@@ -19,7 +19,8 @@
 #include "platform/phone/DesktopAnalytics.h"
 #include "platform/phone/DesktopStore.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {

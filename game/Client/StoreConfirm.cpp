@@ -1,13 +1,13 @@
 #include "game/Client/StoreConfirm.h"
 
 #include "platform/phone/DesktopStore.h"
-#include "platform/stage/Button.h"
-#include "platform/stage/Canvas.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/RectTransform.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/Text.h"
+#include "platform/stage/ui/Button.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/ui/RectTransform.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/ui/Text.h"
 
 #include <string>
 

@@ -9,12 +9,13 @@
 #include "game/World/Sun.h"
 #include "kivo/Runtime/Kivo/IAdsManager.h"
 #include "platform/phone/DesktopStore.h"
-#include "platform/stage/AudioSource.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Light.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/audio/AudioSource.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Light.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Managers
 {

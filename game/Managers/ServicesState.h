@@ -4,7 +4,7 @@
 // the positional channels in use.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 namespace Managers
 {

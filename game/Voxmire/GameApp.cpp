@@ -6,6 +6,8 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Engine/Controller/ControllerGamePlay.h"
+#include "game/Creatures/CreatureTemplate.h"
+#include "game/Creatures/MobController.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
@@ -15,16 +17,17 @@
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/PhysicsWorld.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/InputController.h"
-#include "platform/stage/DataDir.h"
-#include "platform/stage/DataDirLock.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/DataDir.h"
+#include "platform/stage/storage/DataDirLock.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <map>
 
@@ -126,6 +129,8 @@ void GameApp::RegisterScenes()
                 // the night is dark but never flat.
                 scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
+                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);

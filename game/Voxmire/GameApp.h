@@ -5,8 +5,8 @@
 // process does: nothing that was not flushed survives.
 #pragma once
 
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 #include <filesystem>

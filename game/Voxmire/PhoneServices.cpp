@@ -4,9 +4,9 @@
 #include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "platform/phone/DesktopAnalytics.h"
 #include "platform/phone/DesktopStore.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 namespace Voxmire
 {

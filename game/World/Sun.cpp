@@ -4,10 +4,10 @@
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Light.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Light.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/World.h"
 
 #include <algorithm>

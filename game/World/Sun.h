@@ -7,9 +7,9 @@
 // running), the light is set for the current time at once.
 #pragma once
 
-#include "platform/stage/Color.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/core/Color.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <glm/vec2.hpp>
 #include <vector>

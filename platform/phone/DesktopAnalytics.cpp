@@ -1,9 +1,9 @@
 #include "platform/phone/DesktopAnalytics.h"
 
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <fstream>
 

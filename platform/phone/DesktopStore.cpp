@@ -1,9 +1,9 @@
 #include "platform/phone/DesktopStore.h"
 
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <algorithm>
 #include <cmath>

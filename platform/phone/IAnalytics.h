@@ -3,7 +3,7 @@
 // and events with named text and integer parameters, kept in the order sent.
 #pragma once
 
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <cstdint>
 #include <string>

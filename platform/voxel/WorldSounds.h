@@ -4,7 +4,7 @@
 // them to it instead (player). Clips come from the synthesiser by default.
 #pragma once
 
-#include "platform/stage/AudioClip.h"
+#include "platform/stage/audio/AudioClip.h"
 
 #include <functional>
 #include <glm/vec3.hpp>

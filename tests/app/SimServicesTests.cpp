@@ -1,7 +1,7 @@
 // The runner's services commands through the real binary: a scenario of ads,
 // purchases and boosters whose analytics match the game's events in order, a
 // purchase paid for just before the process is killed, and bad lines.
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -14,8 +14,8 @@
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/DesktopAnalytics.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <stdexcept>
 

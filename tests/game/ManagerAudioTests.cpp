@@ -4,14 +4,14 @@
 #include "GameTestFixture.h"
 
 #include "game/Engine/Manager/ManagerAudio.h"
-#include "platform/stage/AudioListener.h"
-#include "platform/stage/AudioSource.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/SilentAudioDevice.h"
+#include "platform/stage/audio/AudioListener.h"
+#include "platform/stage/audio/AudioSource.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/audio/SilentAudioDevice.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "game/Engine/Managers/ManagerFirebase.h"
 #include "game/Managers/ManagerData.h"
 #include "platform/phone/DesktopAnalytics.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 using namespace Engine::Managers;
 using Engine::Manager::ServiceLocator;

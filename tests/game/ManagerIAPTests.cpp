@@ -8,7 +8,7 @@
 #include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Managers/ManagerData.h"
 #include "platform/phone/DesktopStore.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "platform/phone/MessageBridgeImplDesktop.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <atomic>
 #include <thread>

@@ -2,9 +2,9 @@
 // keeps them in a file, hands back what is new, and answers its dependency
 // check from a worker thread.
 #include "platform/phone/DesktopAnalytics.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // outside, purchases kept until completed (across runs), and every report on
 // the main thread on real time.
 #include "platform/phone/DesktopStore.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/Host.h"
+#include "platform/stage/scene/Host.h"
 
 
 namespace Engine::Controller

@@ -9,7 +9,7 @@
 
 #include "game/Engine/Defines/Booster.h"
 #include "game/World/PlayerServices.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #include "game/Engine/Manager/CoinPacks.h"
 
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 namespace Engine::Manager
 {

@@ -1,12 +1,12 @@
 #include "game/Engine/Manager/ManagerAudio.h"
 
-#include "platform/stage/AudioSource.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/audio/AudioSource.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <cmath>
 #include <string>

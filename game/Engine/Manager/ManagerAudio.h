@@ -11,8 +11,8 @@
 
 #include "game/Engine/Manager/IManager.h"
 #include "game/Engine/Manager/SoundBank.h"
-#include "platform/stage/AudioClip.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/audio/AudioClip.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <glm/vec3.hpp>
 #include <string_view>

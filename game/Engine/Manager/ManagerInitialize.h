@@ -5,7 +5,7 @@
 // the registry alone.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <functional>
 

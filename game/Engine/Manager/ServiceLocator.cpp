@@ -13,8 +13,8 @@
 #include "game/Managers/ManagerData.h"
 #include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
 
 namespace Engine::Manager
 {

@@ -1,9 +1,9 @@
 #include "game/Engine/Manager/SoundBank.h"
 
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
-#include "platform/stage/SoundSynth.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
+#include "platform/stage/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 // logged and left out; the others stay.
 #pragma once
 
-#include "platform/stage/AudioClip.h"
+#include "platform/stage/audio/AudioClip.h"
 
 #include <map>
 #include <optional>

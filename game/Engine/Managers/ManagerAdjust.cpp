@@ -2,9 +2,9 @@
 
 #include "kivo/Runtime/Kivo/IAdjust.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <algorithm>
 

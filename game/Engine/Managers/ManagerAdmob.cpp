@@ -8,10 +8,10 @@
 #include "kivo/Runtime/Kivo/DefaultAdsManager.h"
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <stdexcept>
 
