@@ -1,5 +1,6 @@
 #include "game/Managers/GameStateHooks.h"
 
+#include "game/Managers/ServicesState.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Components/HasToolOnHand.h"
@@ -150,6 +151,7 @@ void AddToState(Stage::Json& state)
                           {"changedVoxels", world.ChangedVoxelCount()}};
     }
     if (auto* player = World::GamePlayer::Instance()) state["player"] = PlayerState(*player);
+    AddServicesToState(state);
 }
 
 } // namespace Managers

@@ -13,6 +13,7 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/PlayerServices.h"
 #include "game/World/TreeController.h"
+#include "game/World/WorldAudio.h"
 #include "game/World/WorldBagHooks.h"
 #include "game/World/WorldOperations.h"
 #include "platform/stage/storage/DataDir.h"
@@ -68,6 +69,7 @@ void GameWorld::Awake()
                                   { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
     _sounds = std::make_unique<Voxel::WorldSounds>();
+    UseGameAudio(*_sounds);
     _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
     // The tree registry takes the world's tree hooks before a save is read into it.
     _trees = std::make_unique<TreeController>(

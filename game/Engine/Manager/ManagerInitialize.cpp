@@ -37,6 +37,12 @@ void ManagerInitialize::SaveState()
     write();
 }
 
+void ManagerInitialize::SaveEverything()
+{
+    SaveState();
+    if (saveWorld) saveWorld();
+}
+
 void ManagerInitialize::OnApplicationPause(bool paused)
 {
     if (paused) SaveState();
