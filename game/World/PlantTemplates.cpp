@@ -23,8 +23,12 @@ bool RegisterPlantTemplates(const Voxel::World& world)
     const auto text = Stage::Resources::LoadText(Resource);
     if (!text)
     {
-        Stage::Log::Error(std::string("the plant templates (") + Resource +
-                          ") could not be read; saplings do not grow");
+        // Built by appending: GCC 12 warns falsely (string bounds) on the chained + under
+        // the thread sanitizer's build.
+        std::string message = "the plant templates (";
+        message.append(Resource);
+        message.append(") could not be read; saplings do not grow");
+        Stage::Log::Error(message);
         return false;
     }
     return RegisterPlantTemplates(world, *text);
