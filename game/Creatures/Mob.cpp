@@ -4,6 +4,8 @@
 #include "game/Creatures/MobController.h"
 #include "game/Creatures/Moveable.h"
 #include "game/Engine/Components/Health.h"
+#include "game/Engine/Manager/ManagerAudio.h"
+#include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/PlayerInventory.h"
 #include "platform/stage/scene/GameObject.h"
@@ -32,11 +34,19 @@ void Mob::Awake()
 
 void Mob::Start() { Entity::Start(); }
 
-void Mob::PlaySound(const std::string& clip)
+void Mob::PlaySound(const std::string& clip, bool global)
 {
     if (clip.empty()) return;
     std::string copy(clip);
     lastSound.swap(copy);
+    using Engine::Manager::ManagerAudio;
+    using Engine::Manager::ServiceLocator;
+    if (!ServiceLocator::ServiceAvailable<ManagerAudio>()) return;
+    auto* audio = ServiceLocator::GetService<ManagerAudio>();
+    if (global)
+        audio->PlayAudio(audio->GetClip(clip), false);
+    else
+        audio->PlayAudio(audio->GetClip(clip), GetTransform().Position());
 }
 
 void Mob::HitMe(const glm::vec3& direction, float velocity, float damage, bool hitByArrow)
@@ -124,7 +134,7 @@ bool Mob::Resurrect()
 bool Mob::Kill(bool trigger)
 {
     if (!IsAlive()) return false;
-    PlaySound(deadSound);
+    PlaySound(deadSound, true);
     return Entity::Kill(trigger);
 }
 

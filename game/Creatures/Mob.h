@@ -84,7 +84,9 @@ protected:
     // The per-frame ambient step (calls); Enemy adds the daylight rule.
     virtual void LiveStep(float deltaTime);
     void ResetAfterBeaten();
-    void PlaySound(const std::string& clip);
+    // Plays the sound of that name through the audio manager: from the creature's place, or (global) heard
+    // the same everywhere, as a death is.
+    void PlaySound(const std::string& clip, bool global = false);
 
     Moveable* _moveable = nullptr;
     Engine::Components::Health* _health = nullptr;

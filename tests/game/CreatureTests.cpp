@@ -6,6 +6,9 @@
 #include "game/Creatures/MobController.h"
 #include "game/Creatures/MobMoving.h"
 #include "game/Creatures/Moveable.h"
+#include "game/Engine/Manager/ManagerAudio.h"
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "platform/stage/audio/AudioSource.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/physics/Rigidbody.h"
 #include "platform/voxel/WorldClock.h"
@@ -576,4 +579,31 @@ TEST_F(CreatureFalls, AFallingCreatureLandsOnTheGroundAndNeverPassesThroughIt)
     EXPECT_NEAR(pig.GetTransform().Position().y, 41.0f, 0.05f);
 }
 } // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+TEST_F(CreatureGame, ACreaturesHitSoundsFromItsPlaceAndItsDeathEverywhere)
+{
+    auto* audio = Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerAudio>();
+    auto busy = [&] {
+        std::vector<Stage::AudioSource*> out;
+        for (const auto& c : audio->spatialSfxSources)
+            if (c && c->GetGameObject().ActiveSelf()) out.push_back(c.Get());
+        return out;
+    };
+    Advance(1.0); // the world's own sounds of the start have ended
+    ASSERT_TRUE(busy().empty());
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    pig.HitMe({1, 0, 0}, 6, 2, false);
+    auto playing = busy();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->clip, audio->GetClip(pig.HitSound));
+    EXPECT_NEAR(glm::length(playing[0]->GetTransform().Position() - pig.GetTransform().Position()), 0.0f, 1e-4f);
+    pig.HitMe({1, 0, 0}, 6, 1000, false); // the killing blow sounds from its place, the death everywhere
+    playing = busy();
+    ASSERT_EQ(playing.size(), 2u);
+    for (auto* channel : playing) EXPECT_EQ(channel->clip, audio->GetClip(pig.HitSound));
+    EXPECT_EQ(pig.lastSound, pig.deadSound);
+}
 } // namespace PlayerTests

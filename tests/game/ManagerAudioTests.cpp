@@ -9,11 +9,14 @@
 #include "platform/stage/audio/AudioSystem.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/storage/Resources.h"
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/audio/SilentAudioDevice.h"
 
 #include <cmath>
+#include <functional>
 
 using Engine::Manager::AudioState;
 using Engine::Manager::ManagerAudio;
@@ -210,16 +213,37 @@ TEST_F(ManagerAudioTest, GlobalSoundsPlayOnTheEffectsSourceAndOthersFromTheirPla
     EXPECT_EQ(a.spatialSfxSources[0]->clip, a.GetClip("impact"));
 }
 
-TEST(SoundBankContent, EveryEffectIsShortAndTheMusicLoops)
+TEST(SoundBankContent, EveryEffectIsShortTheMusicLoopsAndEveryCreatureSoundIsThere)
 {
     Stage::LogCapture log;
     const auto bank = SoundBank::Load();
     EXPECT_EQ(log.Count(Stage::LogLevel::Error, ""), 0u);
-    for (const char* name :
-         {"footstep", "land", "swim", "pickup", "woosh", "eat", "bow_shoot", "impact", "break", "build", "arrow_hit",
-          "zombie_call", "zombie_hit", "zombie_death", "skeleton_call", "skeleton_hit", "skeleton_death",
-          "chicken_call", "chicken_hit", "chicken_death", "pig_call", "pig_hit", "pig_death", "music_calm"})
+    for (const char* name : {"footstep", "land", "swim", "pickup", "woosh", "eat", "bow_shoot", "impact", "break",
+                             "build", "arrow_hit", "music_calm"})
         EXPECT_NE(bank.Find(name), nullptr) << name;
+    // Every sound the creatures' content names ("liveSounds", "deadSound", "hitSound", …) is in the bank.
+    const auto text = Stage::Resources::LoadText("Creatures/Creatures");
+    ASSERT_TRUE(text.has_value());
+    const auto creatures = Stage::ParseJson(*text, "Creatures/Creatures");
+    ASSERT_TRUE(creatures.has_value());
+    int named = 0;
+    std::function<void(const Stage::Json&)> walk = [&](const Stage::Json& node) {
+        if (!node.is_structured()) return;
+        for (auto it = node.begin(); it != node.end(); ++it)
+        {
+            const bool sounds = node.is_object() && it.key().find("Sound") != std::string::npos;
+            if (sounds)
+                for (const auto& v : it->is_array() ? *it : Stage::Json::array({*it}))
+                    if (v.is_string() && !v.get<std::string>().empty())
+                    {
+                        ++named;
+                        EXPECT_NE(bank.Find(v.get<std::string>()), nullptr) << v.get<std::string>();
+                    }
+            walk(*it);
+        }
+    };
+    walk(*creatures);
+    EXPECT_GT(named, 10);
     int music = 0;
     for (const auto& [name, sound] : bank.Sounds())
     {
@@ -237,10 +261,9 @@ TEST(SoundBankContent, EveryEffectIsShortAndTheMusicLoops)
             EXPECT_LT(sound.clip->Length(), 0.5f) << name;
     }
     EXPECT_EQ(music, 1);
-    // Deaths are heard everywhere, calls and hits from the creature.
-    EXPECT_TRUE(bank.Find("zombie_death")->global);
-    EXPECT_FALSE(bank.Find("zombie_call")->global);
-    EXPECT_FALSE(bank.Find("pig_hit")->global);
+    // The player's own sounds are heard everywhere, a block's from its place.
+    EXPECT_TRUE(bank.Find("footstep")->global);
+    EXPECT_FALSE(bank.Find("impact")->global);
 }
 
 TEST(SoundBankContent, BadEntriesAreLeftOutWithALineAndTheRestStays)
