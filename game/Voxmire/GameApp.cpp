@@ -81,11 +81,15 @@ void GameApp::RegisterScenes()
         return [this, name](Stage::Scene& scene) {
             // Each scene has its start-up object for the save hooks; the first scene's (the home
             // screen's) fills the registry, once at start.
-            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
+            // On focus loss it also writes the world's save, while the session has a world.
+            scene.CreateObject("ManagerInitialize")
+                ->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene, [this] {
+                    if (auto* world = _session.GetGameWorld()) world->Save();
+                });
             if (name == GameScene)
             {
-                scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
-                scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
+                scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
+                scene.CreateObject("Player")->AddComponent<World::GamePlayer>(_session);
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };
@@ -98,15 +102,14 @@ void GameApp::LoadScene(const std::string& name) { _host->Scenes().LoadScene(nam
 
 void GameApp::NewGame(std::uint64_t seed)
 {
-    _seed = seed;
+    _session.SetSeed(seed);
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->PrepareForNewGame();
     Managers::PrepareBagsForNewGame();
     _savePoints->NewGame();
-    Managers::worldSeed = seed;
     LoadScene(GameScene);
     _inGame = true;
-    Managers::WaitForWorld(*_host);
+    Managers::WaitForWorld(*_host, _session);
 }
 
 GameResult GameApp::Continue()
@@ -117,7 +120,7 @@ GameResult GameApp::Continue()
     data->continueGame = true;
     LoadScene(GameScene);
     _inGame = true;
-    Managers::WaitForWorld(*_host);
+    Managers::WaitForWorld(*_host, _session);
     return {};
 }
 
@@ -184,7 +187,7 @@ Stage::Json GameApp::State() const
                      {"real", _host->GetTime().unscaledTime},
                      {"game", _host->GetTime().time},
                      {"timeScale", _host->GetTime().timeScale}};
-    Managers::AddToState(state);
+    Managers::AddToState(state, _session);
     return state;
 }
 

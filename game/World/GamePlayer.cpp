@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
+#include "game/World/GameSession.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemVocabulary.h"
 #include "game/World/PlayerInventory.h"
@@ -29,12 +30,12 @@ ManagerInventory* Bags()
 }
 } // namespace
 
-GamePlayer::GamePlayer() = default;
+GamePlayer::GamePlayer(GameSession& session) : _session(session) {}
 GamePlayer::~GamePlayer() = default;
 
 void GamePlayer::Awake()
 {
-    auto* game = GameWorld::Instance();
+    auto* game = _session.GetGameWorld();
     if (game == nullptr)
     {
         Stage::Log::Error("the player needs the game world");
@@ -56,7 +57,7 @@ void GamePlayer::Awake()
     _controller->Init(world, *_player, _items.get(), game->Sounds());
     game->SetFocus(feet);
 
-    _instance = this;
+    _session.Enter(*this);
     ServiceLocator::AddService<IPlayer>(this);
     ServiceLocator::AddService<Managers::IPlayerHomeSource>(this);
 }
@@ -70,14 +71,14 @@ void GamePlayer::SetHome(const glm::vec3& home)
 
 void GamePlayer::Update()
 {
-    if (auto* game = GameWorld::Instance()) game->SetFocus(GetPosition());
+    if (auto* game = _session.GetGameWorld()) game->SetFocus(GetPosition());
 }
 
 void GamePlayer::OnDestroy()
 {
     ServiceLocator::RemoveService<IPlayer>(this);
     ServiceLocator::RemoveService<Managers::IPlayerHomeSource>(this);
-    if (_instance == this) _instance = nullptr;
+    _session.Leave(*this);
 }
 
 int GamePlayer::GetSelectedItemIndex() const { return _player ? _player->GetSelectedItemIndex() : -1; }
@@ -127,7 +128,7 @@ glm::vec3 GamePlayer::GetPosition() const
 
 void GamePlayer::PlayPickupSound()
 {
-    if (auto* game = GameWorld::Instance(); game && game->Sounds())
+    if (auto* game = _session.GetGameWorld(); game && game->Sounds())
         game->Sounds()->Play(GetHost(), game->Sounds()->pickup, GetPosition());
 }
 

@@ -1,8 +1,8 @@
 // The player of the game scene on the voxel engine's first-person controller:
 // its hot bar and backpack are the game's "bag8" and "bag16" bags, what does
 // not fit is thrown in front of it, and its start point is its home. While it
-// exists it is registered as the player (IPlayer) and as the source of the
-// home point the player data saves.
+// exists it is the session's player and is registered as the player (IPlayer)
+// and as the source of the home point the player data saves.
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -22,13 +22,16 @@ class WorldItems;
 namespace World
 {
 
+class GameSession;
+
 class GamePlayer : public Stage::Component,
                    public IPlayer,
                    public Voxel::IPlayerBags,
                    public Managers::IPlayerHomeSource
 {
 public:
-    GamePlayer();
+    // The player of that session's game, in the session's world.
+    explicit GamePlayer(GameSession& session);
     ~GamePlayer() override;
 
     void Awake() override;
@@ -60,14 +63,12 @@ public:
     // IPlayerHomeSource
     glm::vec3 CurrentHomePoint() const override { return _home; }
 
-    static GamePlayer* Instance() { return _instance; }
-
 private:
+    GameSession& _session;
     std::unique_ptr<Voxel::VoxelPlayer> _player;
     std::unique_ptr<Voxel::WorldItems> _items;
     Voxel::FirstPersonController* _controller = nullptr;
     glm::vec3 _home{0.0f};
-    static inline GamePlayer* _instance = nullptr;
 };
 
 } // namespace World

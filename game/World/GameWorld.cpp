@@ -1,12 +1,10 @@
 #include "game/World/GameWorld.h"
 
-#include "game/Engine/Entities/Entity.h"
-#include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "game/Managers/GameStateHooks.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/DayCounter.h"
+#include "game/World/GameSession.h"
 #include "game/World/ItemVocabulary.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/WorldBagHooks.h"
@@ -25,7 +23,7 @@ namespace World
 {
 using Engine::Manager::ServiceLocator;
 
-GameWorld::GameWorld() = default;
+GameWorld::GameWorld(GameSession& session) : _session(session) {}
 GameWorld::~GameWorld() = default;
 
 std::filesystem::path GameWorld::SavePath() { return Stage::DataDir::Path() / "world.db"; }
@@ -39,7 +37,7 @@ void GameWorld::Awake()
         Stage::Log::Error("the world's content could not be loaded; the world is empty");
         content.emplace();
     }
-    std::uint64_t seed = Managers::worldSeed;
+    std::uint64_t seed = _session.Seed();
     // A continued game is the save point continue checked and read: its world, its seed.
     std::shared_ptr<const Voxel::SavedWorld> saved;
     if (data->continueGame && ServiceLocator::ServiceAvailable<Managers::SavePoints>())
@@ -65,11 +63,7 @@ void GameWorld::Awake()
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
-    _instance = this;
-    Engine::Entities::Entity::findWorld = [] { return _instance ? _instance->_world.get() : nullptr; };
-    Engine::Manager::ManagerInitialize::saveWorld = [] {
-        if (_instance) _instance->Save();
-    };
+    _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
@@ -115,11 +109,7 @@ void GameWorld::OnDestroy()
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());
-    if (_instance == this)
-    {
-        _instance = nullptr;
-        Engine::Manager::ManagerInitialize::saveWorld = nullptr;
-    }
+    _session.Leave(*this);
 }
 
 } // namespace World

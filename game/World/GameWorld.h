@@ -1,8 +1,9 @@
 // The voxel world of the game scene: builds the world with the game's terrain
 // painter and item catalogue, streams it around the player, runs its clock
 // with the day counter, and loads and writes its save. While it exists it is
-// registered as the world (Voxel::World), the item catalogue and the world's
-// time of day; the start-up object's focus-loss save goes through it.
+// the session's world and is registered as the world (Voxel::World), the item
+// catalogue and the world's time of day; the start-up object's focus-loss save
+// goes through it.
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -23,10 +24,13 @@ class WorldSounds;
 namespace World
 {
 
+class GameSession;
+
 class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
 {
 public:
-    GameWorld();
+    // The world of that session's game: its seed, and where the player finds it.
+    explicit GameWorld(GameSession& session);
     ~GameWorld() override;
 
     void Awake() override;
@@ -48,16 +52,15 @@ public:
     glm::vec3 SpawnPoint() const;
 
     static std::filesystem::path SavePath();
-    static GameWorld* Instance() { return _instance; }
 
 private:
+    GameSession& _session;
     std::unique_ptr<Voxel::ItemCatalogue> _catalogue;
     std::unique_ptr<Voxel::World> _world;
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
     std::unique_ptr<Voxel::WorldSounds> _sounds;
     glm::vec3 _focus{0.0f};
     bool _started = false;
-    static inline GameWorld* _instance = nullptr;
 };
 
 } // namespace World

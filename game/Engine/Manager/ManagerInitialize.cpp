@@ -46,7 +46,7 @@ void ManagerInitialize::OnApplicationQuit() { SaveState(); }
 
 void ManagerInitialize::OnApplicationFocus(bool focused)
 {
-    if (!focused && saveWorld) saveWorld();
+    if (!focused && _saveWorld) _saveWorld();
 }
 
 } // namespace Engine::Manager
