@@ -4,8 +4,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/Engine/Controller/ControllerGamePlay.h"
 #include "game/Managers/SavePoints.h"
-#include "game/World/GamePlayer.h"
+#include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "platform/stage/AudioSystem.h"
@@ -88,8 +89,9 @@ void GameApp::RegisterScenes()
                 });
             if (name == GameScene)
             {
-                scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
-                scene.CreateObject("Player")->AddComponent<World::GamePlayer>(_session);
+                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
+                World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };

@@ -52,6 +52,8 @@ public:
     glm::vec3 SpawnPoint() const;
 
     static std::filesystem::path SavePath();
+    // The game this world belongs to.
+    GameSession& Session() const { return _session; }
 
 private:
     GameSession& _session;
