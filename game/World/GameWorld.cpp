@@ -105,6 +105,8 @@ bool GameWorld::Save()
 
 void GameWorld::OnDestroy()
 {
+    // The bags live on; the definitions they point to go with the catalogue.
+    WorldBagHooks::OnWorldGone();
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());

@@ -1,7 +1,11 @@
 // The game session: the game scene's world and player are reached through the
 // game that owns them, find each other through it and leave it with their
 // scene; one game's session is never another's.
+#include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Voxmire/GameApp.h"
+#include "game/World/ItemLookup.h"
+#include "game/World/ItemVocabulary.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameSession.h"
 #include "game/World/GameWorld.h"
@@ -88,4 +92,32 @@ TEST_F(GameSessionTest, AGameStartedAfterAnotherHasItsOwnSessionAndSeed)
     second->NewGame(12);
     ASSERT_NE(second->Session().GetGameWorld(), nullptr);
     EXPECT_EQ(second->Session().GetGameWorld()->GetWorld().Seed(), 12u);
+}
+
+// The bags outlive the game scene (their manager lives for the process), the item definitions do not
+// (the world's catalogue goes with the world): back on the home screen every slot keeps the name of
+// what it holds and no definition, and the next game scene resolves them from its own catalogue.
+TEST_F(GameSessionTest, TheBagsLetGoOfTheWorldsItemDefinitionsWithItAndFindTheNextWorldsOnes)
+{
+    using Engine::Manager::ManagerInventory;
+    using Engine::Manager::ServiceLocator;
+    auto app = Start("bags");
+    app->NewGame(5);
+    auto* bags = ServiceLocator::GetService<ManagerInventory>();
+    const auto& kit = bags->Bag8()->GetInventoryItem(0); // the starting kit's torch
+    ASSERT_NE(kit.item, nullptr);
+    ASSERT_EQ(World::ItemNameOf(*kit.item), World::ItemName::torch);
+
+    // Back to the title as the settings popup does it: saved, then the home scene.
+    ASSERT_TRUE(app->SaveAll().ok);
+    app->Host().Scenes().LoadScene(GameApp::HomeScene);
+    for (const auto& bag : bags->Inventories())
+        for (const auto& slot : bag->Items()) EXPECT_EQ(slot.item, nullptr) << bag->Id;
+    EXPECT_EQ(bags->Bag8()->GetInventoryItem(0).itemName, World::ItemName::torch);
+    EXPECT_EQ(app->State()["bags"]["bag8"][0]["itemName"], "torch");
+
+    ASSERT_TRUE(app->Continue().ok);
+    const auto& again = bags->Bag8()->GetInventoryItem(0);
+    ASSERT_NE(again.item, nullptr);
+    EXPECT_EQ(again.item, World::GetItemDefinitionFromAllItem(World::ItemName::torch));
 }
