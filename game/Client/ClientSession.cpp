@@ -264,10 +264,8 @@ void ClientSession::AddShowcase()
         {"Pig", 6, -2, -120, "Walk"},      {"Pig", 8, 0.5f, 60, "Idle"},         {"Chicken", 5, 1.5f, 190, "Walk"},
         {"Chicken", 6.5f, 2.5f, 250, "Idle"}, {"Cow", 11, -4, -80, "Walk"},      {"Sheep", 10, 4, 200, "Idle"},
         {"Zombie", 15, -1, 200, "Walk"},   {"Skeleton", 17, 3, 230, "Idle"},    {"Sheep", 13, 7, 100, "Walk"},
-        {"chest", 7, 3.5f, 200, "Idle"},   {"crafting_table", 7.5f, 5, 180, "Idle"},
-        {"furnace", 8, 6.5f, 180, "Idle"}, {"oak_door", 9, -6, 180, "Idle"},    {"torch", 4, -2, 0, "Idle"},
-        {"wheat_7", 6, -4, 0, "Idle"},     {"wheat_5", 6, -5, 0, "Idle"},       {"wheat_3", 6, -6, 0, "Idle"},
     };
+    // Block items are only where the player or the world put them.
     for (const auto& t : things)
     {
         glm::vec3 p = spawn + glm::vec3(std::sin(glm::radians(ShowcaseYaw)) * t.forward + std::cos(glm::radians(ShowcaseYaw)) * t.side, 0,

@@ -2,7 +2,7 @@
 // scene, the renderer over its voxel world with the game's looks, and what
 // the game does not draw itself yet: the player's hand and body models, the
 // crosshair's block with the world's damage on it, the HUD (ClientHud, until
-// the game's screens exist), and a showcase of creatures and block items near
+// the game's screens exist), and a showcase of creatures near
 // the spawn (box models only, no behaviour). This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once

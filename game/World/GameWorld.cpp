@@ -5,19 +5,23 @@
 #include "game/Managers/SavePoints.h"
 #include "game/World/DayCounter.h"
 #include "game/World/GameSession.h"
+#include "game/World/ItemLookup.h"
 #include "game/World/ItemVocabulary.h"
+#include "game/World/PlantTemplates.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "game/World/TreeController.h"
 #include "game/World/WorldBagHooks.h"
+#include "game/World/WorldOperations.h"
 #include "platform/stage/DataDir.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/Log.h"
-#include "platform/voxel/ItemCatalogue.h"
 #include "platform/stage/PhysicsWorld.h"
+#include "platform/voxel/ItemCatalogue.h"
 #include "platform/voxel/VoxelWorldCollider.h"
 #include "platform/voxel/World.h"
-#include "platform/voxel/WorldSounds.h"
 #include "platform/voxel/WorldSave.h"
+#include "platform/voxel/WorldSounds.h"
 
 namespace World
 {
@@ -26,7 +30,10 @@ using Engine::Manager::ServiceLocator;
 GameWorld::GameWorld(GameSession& session) : _session(session) {}
 GameWorld::~GameWorld() = default;
 
-std::filesystem::path GameWorld::SavePath() { return Stage::DataDir::Path() / "world.db"; }
+std::filesystem::path GameWorld::SavePath()
+{
+    return Stage::DataDir::Path() / "world.db";
+}
 
 void GameWorld::Awake()
 {
@@ -49,23 +56,43 @@ void GameWorld::Awake()
                           std::to_string(seed) + " is generated");
     content->world.seed = seed;
 
-    _world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(),
-                                            &GetHost().Workers());
+    _world = std::make_unique<Voxel::World>(
+        std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(), &GetHost().Workers());
     _catalogue = std::make_unique<Voxel::ItemCatalogue>();
     _catalogue->SetVocabulary(MakeItemVocabulary());
     _catalogue->LoadResource();
-    _catalogue->ResolveVoxelTypes([this](std::string_view name) { return _world->FindVoxelDefinition(name); });
+    _catalogue->ResolveVoxelTypes([this](std::string_view name)
+                                  { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
     _sounds = std::make_unique<Voxel::WorldSounds>();
     _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
+    // The tree registry takes the world's tree hooks before a save is read into it.
+    _trees = std::make_unique<TreeController>(
+        *_world, [host = &GetHost()] { return host->Clock().Now(); }, GetHost().GetRandom());
+    _trees->dropItem = [](const std::string& item, const glm::vec3& position)
+    {
+        const auto name = ParseItemName(item);
+        const auto* definition = name ? GetItemDefinitionFromAllItem(*name) : nullptr;
+        if (!definition)
+        {
+            Stage::Log::Warning("a falling leaf's drop \"" + item + "\" names no item");
+            return;
+        }
+        if (ServiceLocator::ServiceAvailable<WorldOperations>())
+            ServiceLocator::GetService<WorldOperations>()->ItemPut(position, *definition, true);
+    };
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->AddStaticCollider(_collider.get());
 
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
+    ServiceLocator::AddService<TreeController>(_trees.get());
     _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
+
+    RegisterPlantTemplates(*_world);
+    _world->CreateSavedObject = [](const Voxel::SavedObject& object) { return CreateSavedPlant(object); };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();
@@ -78,11 +105,20 @@ void GameWorld::OnEnable()
     _world->Clock().SetTimeOfDay(data->timeOfDay);
 }
 
-glm::vec3 GameWorld::SpawnPoint() const { return {0.5f, _world->GetTerrainHeight(0.5f, 0.5f, true), 0.5f}; }
+glm::vec3 GameWorld::SpawnPoint() const
+{
+    return {0.5f, _world->GetTerrainHeight(0.5f, 0.5f, true), 0.5f};
+}
 
-bool GameWorld::IsInitialised() const { return _world && _world->IsInitialised(); }
+bool GameWorld::IsInitialised() const
+{
+    return _world && _world->IsInitialised();
+}
 
-float GameWorld::CurrentTimeOfDay() const { return _world->Clock().TimeOfDay(); }
+float GameWorld::CurrentTimeOfDay() const
+{
+    return _world->Clock().TimeOfDay();
+}
 
 void GameWorld::Update()
 {
@@ -93,6 +129,7 @@ void GameWorld::Update()
     }
     _world->Update(GetHost().Clock().Now(), _focus);
     _world->Clock().Advance(static_cast<float>(GetHost().GetTime().deltaTime));
+    _trees->Update();
 }
 
 bool GameWorld::Save()
@@ -108,6 +145,7 @@ void GameWorld::OnDestroy()
     // The bags live on; the definitions they point to go with the catalogue.
     WorldBagHooks::OnWorldGone();
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
+    ServiceLocator::RemoveService<TreeController>(_trees.get());
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());

@@ -25,6 +25,7 @@ namespace World
 {
 
 class GameSession;
+class TreeController;
 
 class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
 {
@@ -40,6 +41,7 @@ public:
 
     Voxel::World& GetWorld() { return *_world; }
     Voxel::WorldSounds* Sounds() { return _sounds.get(); }
+    TreeController& Trees() { return *_trees; }
     bool IsInitialised() const;
     float CurrentTimeOfDay() const override;
     // Writes the world save; false when it could not be written.
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<Voxel::World> _world;
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
     std::unique_ptr<Voxel::WorldSounds> _sounds;
+    std::unique_ptr<TreeController> _trees;
     glm::vec3 _focus{0.0f};
     bool _started = false;
 };
