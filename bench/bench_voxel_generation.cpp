@@ -3,8 +3,8 @@
 // the start area at visible distance 8 on one worker and on all cores, and the
 // 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/World.h"
 

@@ -3,6 +3,7 @@
 #include "app/sim/Sim.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/TreeController.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "app/sim/Command.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/sim/Fields.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <span>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include "game/Engine/Manager/MyEventID.h"
 #include "game/World/ItemName.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/VoxelDefinitions.h"
 
 #include <algorithm>

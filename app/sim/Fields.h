@@ -5,7 +5,7 @@
 // Every refusal is a CommandError whose text names the field.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>

@@ -3,6 +3,7 @@
 #include "app/sim/Sim.h"
 #include "game/Voxmire/GameApp.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/VoxelLook.h"
 #include "platform/render/WorldChunkSource.h"
-#include "platform/stage/EventSystem.h"
+#include "platform/stage/ui/EventSystem.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/VoxelCell.h"
 

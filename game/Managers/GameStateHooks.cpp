@@ -10,8 +10,9 @@
 #include "game/World/GameSession.h"
 #include "game/World/PlayFirstPersonController.h"
 #include "game/World/GameWorld.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 
 namespace Managers

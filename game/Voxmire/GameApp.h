@@ -7,8 +7,8 @@
 #pragma once
 
 #include "game/World/GameSession.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 #include <filesystem>

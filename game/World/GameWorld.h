@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/Managers/GameHooks.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <filesystem>
 #include <glm/vec3.hpp>

@@ -2,10 +2,10 @@
 
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/WorldOperations.h"
-#include "platform/stage/Delegate.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/core/Delegate.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Transform.h"
 #include "platform/voxel/World.h"
 
 #include <charconv>

@@ -1,11 +1,12 @@
 #include "game/World/PlantTemplates.h"
 
 #include "game/World/GrowProcess.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
-#include "platform/stage/Templates.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/storage/Resources.h"
+#include "platform/stage/scene/Templates.h"
+#include "platform/stage/scene/Transform.h"
 #include "platform/voxel/World.h"
 
 namespace World

@@ -3,7 +3,7 @@
 // world save's way back to a saved plant.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <string>
 

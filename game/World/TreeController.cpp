@@ -1,8 +1,8 @@
 #include "game/World/TreeController.h"
 
-#include "platform/stage/Delegate.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Delegate.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/core/Random.h"
 #include "platform/voxel/World.h"
 
 #include <algorithm>

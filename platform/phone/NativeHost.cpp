@@ -4,11 +4,11 @@
 #include "platform/phone/MessageBridgeImplDesktop.h"
 #include "platform/phone/PluginManagerImplDesktop.h"
 #include "platform/phone/ThreadImplDesktop.h"
-#include "platform/stage/Clock.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/core/Clock.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "platform/render/ChunkMeshQueue.h"
 
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdlib>

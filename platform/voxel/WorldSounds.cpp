@@ -1,7 +1,7 @@
 #include "platform/voxel/WorldSounds.h"
 
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/SoundSynth.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/audio/SoundSynth.h"
 
 namespace Voxel
 {

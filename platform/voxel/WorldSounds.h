@@ -3,7 +3,7 @@
 // nowhere when there is none. Clips come from the synthesiser by default.
 #pragma once
 
-#include "platform/stage/AudioClip.h"
+#include "platform/stage/audio/AudioClip.h"
 
 #include <glm/vec3.hpp>
 #include <map>

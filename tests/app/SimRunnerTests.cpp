@@ -1,6 +1,6 @@
 // The headless runner end to end: the real binary, a script of commands,
 // one JSON result per line.
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <sqlite3.h>
 

@@ -11,8 +11,9 @@
 #include "app/sim/Sim.h"
 #include "game/Voxmire/GameApp.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <filesystem>

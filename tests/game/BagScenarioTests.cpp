@@ -9,6 +9,7 @@
 #include "game/World/GameSession.h"
 #include "game/World/PlayerInventory.h"
 #include "game/World/WorldBagHooks.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace
 {

@@ -9,8 +9,9 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameSession.h"
 #include "game/World/GameWorld.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/World.h"
 

@@ -4,10 +4,10 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "tests/game/GameTestFixture.h"
 
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/scene/Transform.h"
 #include "platform/voxel/World.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/World.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // weighted drops, and tree membership across a save with the clean-up after loading.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/TreeController.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Random.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldSave.h"
 #include "tests/stage/TempDir.h"

@@ -2,8 +2,8 @@
 // touches, and a mesh that shows the edit in the same frame.
 #include "platform/render/ChunkMeshQueue.h"
 
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Sound sources, attenuation, the mixer through the silent device, and the
 // synthesised effects.
-#include "platform/stage/AudioListener.h"
-#include "platform/stage/AudioSource.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/SoundSynth.h"
+#include "platform/stage/audio/AudioListener.h"
+#include "platform/stage/audio/AudioSource.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Managers/SavePoints.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 namespace Engine::Manager
 {

@@ -6,7 +6,7 @@
 // what the game shell hands it.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <functional>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Engine::Manager
 {

@@ -3,11 +3,11 @@
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
-#include "platform/stage/Clock.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/core/Clock.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <stdexcept>
 

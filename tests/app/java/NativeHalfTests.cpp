@@ -6,7 +6,7 @@
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/Java/JavaNativeHost.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cstdio>
 #include <filesystem>
