@@ -2,8 +2,9 @@
 // the start-up object, the game session (the world and the player of the game
 // scene), and the operations of the home screen and of the phone's application
 // hooks. The headless runner and the desktop client both drive the game
-// through it and reach the world and the player through its session. Destroying it without Save() is what a killed
-// process does: nothing that was not flushed survives.
+// through it and reach the world and the player through its session.
+// Destroying it without Save() is what a killed process does: nothing that
+// was not flushed survives.
 #pragma once
 
 #include "game/World/GameSession.h"

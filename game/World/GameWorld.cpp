@@ -92,7 +92,9 @@ void GameWorld::Awake()
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
     RegisterPlantTemplates(*_world);
-    _world->CreateSavedObject = [](const Voxel::SavedObject& object) { return CreateSavedPlant(object); };
+    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) {
+        return CreateSavedPlant(object, GetGameObject().GetScene());
+    };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();

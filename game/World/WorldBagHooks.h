@@ -21,7 +21,8 @@ public:
                                                             ItemName::wooden_pickaxe};
 
     static void OnWorldInitialized();
-    // Before the world and its item catalogue go: the bags, which outlive them, keep their items by name only.
+    // Before the world and its item catalogue go: the bags, which outlive them, keep their items
+    // by name only.
     static void OnWorldGone();
     // On day 1 of a game that is not continued: one of each item of the kit, through the player's bags.
     static void GiveStartingKit();

@@ -71,7 +71,7 @@ TEST_F(EntityTest, PoolReusesTheLowestFreeCopy)
 {
     Manager::ManagerPoolSimple pool;
     Stage::Templates::Register("Test/Button", [](Stage::GameObject& o) { o.tag = "button"; });
-    auto* prefab = Stage::Templates::Instantiate("Test/Button");
+    auto* prefab = Stage::Templates::Instantiate("Test/Button", host->Scenes().ActiveScene());
     auto* a = pool.Spawn(prefab);
     auto* b = pool.Spawn(prefab);
     auto* c = pool.Spawn(prefab);
