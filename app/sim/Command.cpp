@@ -14,8 +14,8 @@ std::span<const Command> AllCommands()
     static const std::vector<Command> all = []
     {
         std::vector<Command> commands;
-        for (const auto capability :
-             {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands(), BlockCommands()})
+        for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands(),
+                                      BlockCommands(), CreatureCommands()})
             commands.insert(commands.end(), capability.begin(), capability.end());
         return commands;
     }();

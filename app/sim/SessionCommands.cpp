@@ -43,6 +43,7 @@ Stage::Json State(Sim& sim, const Fields&)
     Stage::Json result = Ok();
     const Stage::Json state = sim.Game().State();
     for (auto it = state.begin(); it != state.end(); ++it) result[it.key()] = it.value();
+    result["mobs"] = CreatureState();
     return result;
 }
 

@@ -5,6 +5,8 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Engine/Controller/ControllerGamePlay.h"
+#include "game/Creatures/CreatureTemplate.h"
+#include "game/Creatures/MobController.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
@@ -92,6 +94,8 @@ void GameApp::RegisterScenes()
             {
                 auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
+                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);

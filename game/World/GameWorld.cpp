@@ -9,6 +9,7 @@
 #include "game/World/ItemVocabulary.h"
 #include "game/World/PlantTemplates.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "game/World/PlayerServices.h"
 #include "game/World/TreeController.h"
 #include "game/World/WorldBagHooks.h"
 #include "game/World/WorldOperations.h"
@@ -89,6 +90,13 @@ void GameWorld::Awake()
     ServiceLocator::AddService<TreeController>(_trees.get());
     _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
+    // The generator's creatures (their chance already drawn from the chunk's seeded stream) come
+    // through the scene's creatures, within the caps of their kinds.
+    _world->SummonMob = [](const std::string& kind, const glm::vec3& position) {
+        const auto name = ParseItemName(kind);
+        if (!name) return;
+        if (auto* creatures = FindPart<ICreatures>()) creatures->SummonMob(*name, position, true);
+    };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
     RegisterPlantTemplates(*_world);

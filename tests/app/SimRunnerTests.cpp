@@ -445,6 +445,40 @@ TEST(RunnerCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnErrorWithTheUsag
     }
 }
 
+TEST_F(RunnerTest, CreaturesAreSummonedFedHitAndListed)
+{
+    auto r = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})", R"({"cmd":"state"})",
+                  R"({"cmd":"summon","kind":"dirt_block","at":[0.5,80,0.5]})", R"({"cmd":"feed","mob":100000})"});
+    ASSERT_EQ(r.size(), 8u);
+    ASSERT_TRUE(r[4]["summoned"].get<bool>());
+    const auto index = r[4]["mob"].get<int>();
+    const auto& mob = r[5]["mobs"].at(static_cast<std::size_t>(index));
+    EXPECT_EQ(mob["kind"], "Pig");
+    EXPECT_NEAR(mob["position"][1].get<double>(), 80.0, 1e-3);
+    EXPECT_TRUE(mob["hungry"].get<bool>());
+    EXPECT_FALSE(r[6]["summoned"].get<bool>()); // not a creature: nothing comes
+    EXPECT_FALSE(r[7]["ok"].get<bool>());
+
+    const std::string m = std::to_string(index);
+    auto t = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})",
+                  R"({"cmd":"feed","mob":)" + m + R"(,"item":"wheat"})", R"({"cmd":"feed","mob":)" + m + R"(,"item":"wheat"})",
+                  R"({"cmd":"hit_mob","mob":)" + m + R"(,"damage":2,"direction":[1,0,0]})", R"({"cmd":"state"})",
+                  R"({"cmd":"hit_mob","mob":)" + m + R"(,"damage":100})"});
+    ASSERT_EQ(t.size(), 10u);
+    EXPECT_TRUE(t[5]["fed"].get<bool>());
+    EXPECT_FALSE(t[6]["fed"].get<bool>()); // fed already
+    EXPECT_TRUE(t[7]["alive"].get<bool>());
+    const auto& hit = t[8]["mobs"].at(static_cast<std::size_t>(index));
+    EXPECT_FALSE(hit["hungry"].get<bool>());
+    EXPECT_TRUE(hit["beaten"].get<bool>());
+    EXPECT_DOUBLE_EQ(hit["health"]["current"].get<double>(), 8.0);
+    EXPECT_FALSE(t[9]["alive"].get<bool>());
+}
+
 // A sapling planted by the player grows into a tree on its timer, and the time it has grown is kept over a
 // save and a restart: 101 s before the save and 150 s after it are not yet the oak's 300 s, 60 s more are.
 TEST_F(RunnerTest, ASaplingPlantedBeforeARestartGrowsIntoATreeOnTime)

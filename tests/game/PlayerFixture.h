@@ -254,10 +254,16 @@ protected:
         StandAt({0.5f, Floor + 1.0f, 0.5f});
     }
 
+    // The stand-in takes the place of the scene's own part (the creatures) while the test runs.
     template <class T> void Register(T& service)
     {
+        T* own = ServiceLocator::ServiceAvailable<T>() ? ServiceLocator::GetService<T>() : nullptr;
+        if (own != nullptr) ServiceLocator::RemoveService<T>(own);
         ServiceLocator::AddService<T>(&service);
-        _registered.push_back([&service] { ServiceLocator::RemoveService<T>(&service); });
+        _registered.push_back([&service, own] {
+            ServiceLocator::RemoveService<T>(&service);
+            if (own != nullptr && !ServiceLocator::ServiceAvailable<T>()) ServiceLocator::AddService<T>(own);
+        });
     }
 
     Voxel::VoxelType Type(const std::string& name) const
