@@ -194,6 +194,13 @@ std::string Fields::Choice(std::string_view name, std::initializer_list<std::str
     throw CommandError(FieldName(name) + " must be one of " + known + " (not " + v.dump() + ")");
 }
 
+const Stage::Json& Fields::Object(std::string_view name) const
+{
+    const auto& v = Require(name);
+    if (!v.is_object()) throw CommandError(FieldName(name) + " must be a JSON object");
+    return v;
+}
+
 glm::vec3 Fields::Point(std::string_view name) const
 {
     const auto& v = Require(name);

@@ -70,6 +70,8 @@ public:
     std::string String(std::string_view name) const;
     // One of the given names.
     std::string Choice(std::string_view name, std::initializer_list<std::string_view> names) const;
+    // A JSON object (a profile to stage).
+    const Stage::Json& Object(std::string_view name) const;
     // [x, y, z] within CoordinateLimit.
     glm::vec3 Point(std::string_view name) const;
     // [x, z] within CoordinateLimit.

@@ -1,5 +1,7 @@
 #include "game/Client/ClientSession.h"
 
+#include "game/Voxmire/PhoneServices.h"
+#include "platform/phone/DesktopStore.h"
 #include "game/Client/GameLooks.h"
 #include "game/World/PlayerServices.h"
 #include "game/Engine/Manager/ManagerInventory.h"
@@ -99,6 +101,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
                 Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
         };
         _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+        _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
     }
     return true;
 }
@@ -106,6 +109,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
 void ClientSession::Tick(float dt)
 {
     if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+    if (_storeConfirm) _storeConfirm->Update();
     if (_controller && _player)
     {
         UpdateHand(dt);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "game/Client/ClientHud.h"
+#include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
 #include "platform/render/LookBook.h"
@@ -122,6 +123,7 @@ private:
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
     std::unique_ptr<ClientHud> _hud;
+    std::unique_ptr<StoreConfirm> _storeConfirm;
     float _swing = 0;
     bool _third = false;
     char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;

@@ -1,5 +1,6 @@
 #include "game/Managers/GameStateHooks.h"
 
+#include "game/Managers/ServicesState.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Components/HasToolOnHand.h"
@@ -151,6 +152,7 @@ void AddToState(Stage::Json& state, const World::GameSession& session)
                           {"changedVoxels", world.ChangedVoxelCount()}};
     }
     if (auto* player = session.GetGamePlayer()) state["player"] = PlayerState(*player);
+    AddServicesToState(state);
 }
 
 } // namespace Managers

@@ -49,6 +49,8 @@ struct GameResult
     std::string error;
 };
 
+class PhoneServices;
+
 struct GameOptions
 {
     std::filesystem::path dataDir; // empty: the user's data folder
@@ -78,6 +80,8 @@ public:
     // The running game's world and player (null outside the game scene) and its seed.
     World::GameSession& Session() { return _session; }
     const World::GameSession& Session() const { return _session; }
+    // The phone's services the game runs on (the desktop's stand-ins).
+    PhoneServices& Phone() { return *_phone; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
@@ -106,6 +110,8 @@ public:
 
 private:
     void RegisterScenes();
+    // Lets the services library's operations in flight end before it stops.
+    void SettleServices();
     void LoadScene(const std::string& name);
 
     GameOptions _options;
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<Stage::AudioSystem> _audio;
     std::unique_ptr<Managers::SavePoints> _savePoints;
     std::shared_ptr<Kivo::Internal::INativeHalf> _native;
+    std::unique_ptr<PhoneServices> _phone;
     bool _inGame = false;
 };
 

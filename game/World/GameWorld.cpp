@@ -11,6 +11,7 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "game/World/PlayerServices.h"
 #include "game/World/TreeController.h"
+#include "game/World/WorldAudio.h"
 #include "game/World/WorldBagHooks.h"
 #include "game/World/WorldOperations.h"
 #include "platform/stage/storage/DataDir.h"
@@ -66,6 +67,7 @@ void GameWorld::Awake()
                                   { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
     _sounds = std::make_unique<Voxel::WorldSounds>();
+    UseGameAudio(*_sounds);
     _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
     // The tree registry takes the world's tree hooks before a save is read into it.
     _trees = std::make_unique<TreeController>(
@@ -87,6 +89,7 @@ void GameWorld::Awake()
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
+    ServiceLocator::AddService<Managers::IWorldSave>(this);
     ServiceLocator::AddService<TreeController>(_trees.get());
     _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
@@ -156,6 +159,7 @@ void GameWorld::OnDestroy()
     WorldBagHooks::OnWorldGone();
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
     ServiceLocator::RemoveService<TreeController>(_trees.get());
+    ServiceLocator::RemoveService<Managers::IWorldSave>(this);
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());

@@ -2,8 +2,8 @@
 // painter and item catalogue, streams it around the player, runs its clock
 // with the day counter, and loads and writes its save. While it exists it is
 // the session's world and is registered as the world (Voxel::World), the item
-// catalogue and the world's time of day; the start-up object's focus-loss save
-// goes through it.
+// catalogue, the world's time of day and the world's save (the start-up
+// object's focus-loss save and a purchase's save point go through it).
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -27,7 +27,9 @@ namespace World
 class GameSession;
 class TreeController;
 
-class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
+class GameWorld : public Stage::Component,
+                  public Managers::IWorldTimeSource,
+                  public Managers::IWorldSave
 {
 public:
     // The world of that session's game: its seed, and where the player finds it.
@@ -45,7 +47,7 @@ public:
     bool IsInitialised() const;
     float CurrentTimeOfDay() const override;
     // Writes the world save; false when it could not be written.
-    bool Save();
+    bool Save() override;
 
     // Where the player stands, for streaming (the player sets it each frame; the spawn point before).
     void SetFocus(const glm::vec3& position) { _focus = position; }

@@ -254,7 +254,8 @@ protected:
         StandAt({0.5f, Floor + 1.0f, 0.5f});
     }
 
-    // The stand-in takes the place of the scene's own part (the creatures) while the test runs.
+    // Puts a stand-in in the place of the game's own service of that kind (the creatures, the ads manager,
+    // the booster controller register themselves) while the test runs.
     template <class T> void Register(T& service)
     {
         T* own = ServiceLocator::ServiceAvailable<T>() ? ServiceLocator::GetService<T>() : nullptr;

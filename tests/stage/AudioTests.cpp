@@ -116,6 +116,34 @@ TEST_F(Audio, ClipsEndOnRealTimeUnlessTheyLoop)
     EXPECT_EQ(audio.VoiceCount(), 0u);
 }
 
+TEST_F(Audio, APausedSourceHoldsItsPlaceAndPlayResumesIt)
+{
+    auto* s = Source({0, 0, 0}, 0.0f);
+    s->clip = Tone(1.0f);
+    s->Play();
+    host.Advance(0.3);
+    s->Pause();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(s->IsPaused());
+    host.Advance(2.0); // longer than the clip: a paused clip does not run out
+    device.Pull(10);
+    auto mix = device.Pull(10);
+    EXPECT_NEAR(mix[0], 0.0f, 1e-6f); // silent while paused
+    const float at = s->Time();
+    EXPECT_NEAR(at, 0.3f, 0.02f);
+    s->Play(); // resumes, not from the start
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), at, 1e-6f);
+    mix = device.Pull(10);
+    EXPECT_NEAR(mix[0], 0.5f, 1e-5f);
+    host.Advance(0.5);
+    EXPECT_TRUE(s->IsPlaying());
+    host.Advance(0.3);
+    EXPECT_FALSE(s->IsPlaying());
+    s->Pause(); // nothing to pause
+    EXPECT_FALSE(s->IsPaused());
+}
+
 TEST(Synth, EveryEffectIsShortSoftAndAudible)
 {
     SoundSynth synth;

@@ -2,14 +2,11 @@
 // application is paused, quit or loses focus. The first scene's one also
 // fills the service registry when it is created; loading that scene a second
 // time only logs the registry's warning. Later scenes' start-up objects leave
-// the registry alone. On focus loss it also writes the voxel world's save, through
-// what the game shell hands it.
+// the registry alone. The voxel world's save is reached through the registry
+// (Managers::IWorldSave, registered by the world while it exists).
 #pragma once
 
 #include "platform/stage/scene/Component.h"
-
-#include <functional>
-#include <utility>
 
 namespace Engine::Manager
 {
@@ -17,23 +14,21 @@ namespace Engine::Manager
 class ManagerInitialize : public Stage::Component
 {
 public:
-    // saveWorld writes the voxel world's save when focus is lost (it does nothing while
-    // there is no world); empty: the scene has no world to save.
-    explicit ManagerInitialize(bool firstScene = true, std::function<void()> saveWorld = {})
-        : _firstScene(firstScene), _saveWorld(std::move(saveWorld))
-    {
-    }
+    explicit ManagerInitialize(bool firstScene = true) : _firstScene(firstScene) {}
 
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnApplicationFocus(bool focused) override;
 
-private:
-    void SaveState();
+    // The pause and quit save: the bags, then the player data.
+    static void SaveState();
+    // What going to the background saves: the bags and the player data, then the world when
+    // one exists, in one save point. A purchase the store is about to forget is saved so.
+    static void SaveEverything();
 
+private:
     bool _firstScene;
-    std::function<void()> _saveWorld;
 };
 
 } // namespace Engine::Manager

@@ -13,6 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Stage
+{
+class Host;
+}
+
 namespace Engine::Manager
 {
 
@@ -39,9 +44,13 @@ template <class T> std::string_view TypeName()
 class ServiceLocator
 {
 public:
-    // Builds and registers the managers in their fixed order, once per process.
-    static void Initialize();
+    // Builds and registers the managers in their fixed order, once per process, for the host it is
+    // started on (the first scene's start-up object passes its own).
+    static void Initialize(Stage::Host& host);
     static bool Initialized() { return _initialized; }
+    // The host the registry was started on, which the managers it made work on (their scene objects,
+    // the time scale, the services library); null before Initialize and after Reset.
+    static Stage::Host* GetHost() { return _host; }
 
     template <class T> static T* AddService(T* service)
     {
@@ -75,17 +84,24 @@ public:
 
     template <class T> static bool ServiceAvailable() { return Services().count(std::type_index(typeid(T))) != 0; }
 
-    // Forgets every registration and destroys the managers it owns, so that a
-    // test or a restarted runner starts from a fresh process state.
+    // Forgets every registration and destroys the managers it owns (then stops the services
+    // library if it started it), so that a test or a restarted runner starts from a fresh process state.
     static void Reset();
+    // The first half of Reset: the managers and every registration go; the services library, when
+    // the registry started it, stays up (a host lets its operations in flight end before Reset).
+    static void ReleaseManagers();
 
 private:
     template <class T> static T* CreateManager();
     static std::unordered_map<std::type_index, void*>& Services();
     static std::vector<std::shared_ptr<void>>& Owned();
     static void WarnAlreadyAdded();
+    // Starts the services library on the registry's host and the registered native half, when there is one.
+    static void StartPlugins();
 
     static inline bool _initialized = false;
+    static inline Stage::Host* _host = nullptr;
+    static inline bool _startedPlugins = false;
 };
 
 } // namespace Engine::Manager

@@ -45,6 +45,13 @@ void AudioMixer::Stop(std::uint32_t id)
                   _voices.end());
 }
 
+void AudioMixer::SetPaused(std::uint32_t id, bool paused)
+{
+    std::lock_guard lock(_mutex);
+    for (auto& v : _voices)
+        if (v.id == id) v.paused = paused;
+}
+
 void AudioMixer::StopAll()
 {
     std::lock_guard lock(_mutex);
@@ -70,6 +77,7 @@ void AudioMixer::Mix(float* out, int frames)
     std::lock_guard lock(_mutex);
     for (auto& v : _voices)
     {
+        if (v.paused) continue;
         const auto& s = v.clip->samples;
         const double count = static_cast<double>(s.size());
         const double step = static_cast<double>(v.clip->sampleRate) / _outputRate;

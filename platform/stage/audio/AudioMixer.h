@@ -25,6 +25,8 @@ public:
     std::uint32_t Start(AudioClipRef clip, float gainLeft, float gainRight, bool loop);
     void SetGains(std::uint32_t id, float gainLeft, float gainRight);
     void Stop(std::uint32_t id);
+    // A paused voice keeps its place in the clip and adds nothing to the mix until resumed.
+    void SetPaused(std::uint32_t id, bool paused);
     void StopAll();
     bool IsSounding(std::uint32_t id) const;
     std::size_t VoiceCount() const;
@@ -40,6 +42,7 @@ private:
         double position; // in clip samples
         float left, right;
         bool loop;
+        bool paused = false;
     };
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;

@@ -37,11 +37,17 @@ public:
     // Clamped to 0..1.
     void SetVolume(float volume);
 
+    // Starts the clip from its beginning; a paused source resumes where it was instead.
     void Play();
     void Stop();
+    // Holds the clip where it is (one-shots over it go on); UnPause or Play resumes it.
+    void Pause();
+    void UnPause();
+    bool IsPaused() const { return _paused; }
     // Plays a clip once over whatever the source plays, at volume × volumeScale.
     void PlayOneShot(AudioClipRef oneShot, float volumeScale = 1.0f);
-    bool IsPlaying() const { return _voice != 0; }
+    // Sounding: started, not stopped or ended, not paused.
+    bool IsPlaying() const { return _voice != 0 && !_paused; }
     // Seconds into the clip being played.
     float Time() const { return _time; }
 
@@ -66,6 +72,7 @@ private:
     AudioSystem* System() const;
     float _volume = 1.0f;
     std::uint32_t _voice = 0;
+    bool _paused = false;
     float _time = 0.0f;
     std::vector<Shot> _shots;
 };

@@ -105,7 +105,7 @@ void AudioSystem::OnFrameEnd()
                 _free.end());
     for (auto* s : std::vector<AudioSource*>(_sources))
     {
-        if (s->_voice != 0)
+        if (s->_voice != 0 && !s->_paused)
         {
             s->_time += dt;
             const float length = s->clip ? s->clip->Length() : 0.0f;
@@ -170,6 +170,11 @@ void AudioSource::Play()
 {
     AudioSystem* sys = System();
     if (sys == nullptr || !clip) return;
+    if (_paused && _voice != 0)
+    {
+        UnPause();
+        return;
+    }
     Stop();
     float l, r;
     sys->Gains(*this, 1.0f, l, r);
@@ -183,8 +188,25 @@ void AudioSource::Stop()
     AudioSystem* sys = System();
     if (_voice != 0 && sys != nullptr) sys->_mixer.Stop(_voice);
     _voice = 0;
+    _paused = false;
     _time = 0.0f;
     if (sys != nullptr && _shots.empty()) sys->Remove(this);
+}
+
+void AudioSource::Pause()
+{
+    AudioSystem* sys = System();
+    if (_voice == 0 || _paused || sys == nullptr) return;
+    sys->_mixer.SetPaused(_voice, true);
+    _paused = true;
+}
+
+void AudioSource::UnPause()
+{
+    AudioSystem* sys = System();
+    if (_voice == 0 || !_paused || sys == nullptr) return;
+    sys->_mixer.SetPaused(_voice, false);
+    _paused = false;
 }
 
 void AudioSource::PlayOneShot(AudioClipRef oneShot, float volumeScale)
