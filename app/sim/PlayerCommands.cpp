@@ -19,9 +19,9 @@ namespace Voxmire
 {
 namespace
 {
-World::GamePlayer& RequirePlayer()
+World::GamePlayer& RequirePlayer(Sim& sim)
 {
-    auto* player = World::GamePlayer::Instance();
+    auto* player = sim.Game().Session().GetGamePlayer();
     if (player == nullptr) throw CommandError("there is no player yet: start or continue a game first");
     return *player;
 }
@@ -29,17 +29,17 @@ World::GamePlayer& RequirePlayer()
 // The movement pad is one source of the input axes; the keyboard of a window would be another.
 constexpr int PadSource = 7;
 
-Stage::Json Teleport(Sim&, const Fields& in)
+Stage::Json Teleport(Sim& sim, const Fields& in)
 {
     const auto at = in.Point("at");
-    RequirePlayer().Controller().MoveTo(at + glm::vec3(0.0f, 0.9f, 0.0f));
+    RequirePlayer(sim).Controller().MoveTo(at + glm::vec3(0.0f, 0.9f, 0.0f));
     return Ok();
 }
 
-Stage::Json LookAt(Sim&, const Fields& in)
+Stage::Json LookAt(Sim& sim, const Fields& in)
 {
     const auto at = in.Point("at");
-    RequirePlayer().Controller().LookAt(at);
+    RequirePlayer(sim).Controller().LookAt(at);
     return Ok();
 }
 
@@ -71,9 +71,9 @@ glm::vec3 FaceOf(World::PlayFirstPersonController& controller, const glm::ivec3&
     return centre + face;
 }
 
-Stage::Json Aim(Sim&, const Fields& in)
+Stage::Json Aim(Sim& sim, const Fields& in)
 {
-    auto& player = RequirePlayer();
+    auto& player = RequirePlayer(sim);
     auto& controller = player.PlayerController();
     glm::vec3 target(0.0f);
     if (in.Has("cell"))
@@ -101,26 +101,26 @@ Stage::Json Aim(Sim&, const Fields& in)
     return result;
 }
 
-Stage::Json SetView(Sim&, const Fields& in)
+Stage::Json SetView(Sim& sim, const Fields& in)
 {
-    RequirePlayer().PlayerController().SetThirdPerson(in.Bool("third"));
+    RequirePlayer(sim).PlayerController().SetThirdPerson(in.Bool("third"));
     return Ok();
 }
 
 // A blow through the player's hit path: the worn armour first, then health; an optional push.
-Stage::Json Damage(Sim&, const Fields& in)
+Stage::Json Damage(Sim& sim, const Fields& in)
 {
     const double amount = in.Number("amount", {0, 1000});
     const glm::vec3 direction = in.Has("direction") ? in.Point("direction") : glm::vec3(0.0f);
     if (glm::length(direction) > 10.0f) throw CommandError(FieldName("direction") + " must be at most 10 long");
-    RequirePlayer().PlayerController().HitMe(direction, static_cast<float>(amount));
+    RequirePlayer(sim).PlayerController().HitMe(direction, static_cast<float>(amount));
     return Ok();
 }
 
-Stage::Json Select(Sim&, const Fields& in)
+Stage::Json Select(Sim& sim, const Fields& in)
 {
     const auto slot = in.Whole("slot", -1, 7);
-    RequirePlayer().SetSelectedItemIndex(static_cast<int>(slot));
+    RequirePlayer(sim).SetSelectedItemIndex(static_cast<int>(slot));
     return Ok();
 }
 
@@ -142,7 +142,7 @@ Stage::Json Move(Sim& sim, const Fields& in)
     const double x = in.Number("x", {-1, 1}, 0);
     const double z = in.Number("z", {-1, 1}, 0);
     const double seconds = in.Number("seconds", {0, 3600});
-    RequirePlayer();
+    RequirePlayer(sim);
     auto& input = sim.Game().Input();
     input.SetAxis(Voxel::Axes::Horizontal, static_cast<float>(x), PadSource);
     input.SetAxis(Voxel::Axes::Vertical, static_cast<float>(z), PadSource);
@@ -155,7 +155,7 @@ Stage::Json Move(Sim& sim, const Fields& in)
 Stage::Json Hit(Sim& sim, const Fields& in)
 {
     const double seconds = in.Number("seconds", {0, 3600}, 0.1);
-    RequirePlayer();
+    RequirePlayer(sim);
     auto& input = sim.Game().Input();
     input.Press(Voxel::Buttons::Hit);
     sim.Game().Advance(seconds);
@@ -166,7 +166,7 @@ Stage::Json Hit(Sim& sim, const Fields& in)
 
 Stage::Json Use(Sim& sim, const Fields&)
 {
-    RequirePlayer();
+    RequirePlayer(sim);
     auto& input = sim.Game().Input();
     input.Press(Voxel::Buttons::Use);
     sim.Game().Advance(1.0 / 60);

@@ -1,6 +1,7 @@
 // The world: reading and setting voxels, terrain heights and the world clock.
 #include "app/sim/Command.h"
 #include "app/sim/Sim.h"
+#include "game/Voxmire/GameApp.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
@@ -11,9 +12,9 @@ namespace Voxmire
 {
 namespace
 {
-Voxel::World& RequireWorld()
+Voxel::World& RequireWorld(Sim& sim)
 {
-    auto* world = World::GameWorld::Instance();
+    auto* world = sim.Game().Session().GetGameWorld();
     if (world == nullptr) throw CommandError("there is no world yet: start or continue a game first");
     return world->GetWorld();
 }
@@ -23,10 +24,10 @@ glm::ivec3 CellOf(const glm::vec3& p)
     return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), static_cast<int>(std::floor(p.z))};
 }
 
-Stage::Json GetVoxel(Sim&, const Fields& in)
+Stage::Json GetVoxel(Sim& sim, const Fields& in)
 {
     const auto cell = CellOf(in.Point("at"));
-    auto& world = RequireWorld();
+    auto& world = RequireWorld(sim);
     const auto v = world.GetVoxelAtCell(cell);
     Stage::Json result = Ok();
     result["type"] = v.IsEmpty() ? Stage::Json(nullptr) : Stage::Json(world.Definitions().Get(v.type).name);
@@ -34,29 +35,29 @@ Stage::Json GetVoxel(Sim&, const Fields& in)
     return result;
 }
 
-Stage::Json SetVoxel(Sim&, const Fields& in)
+Stage::Json SetVoxel(Sim& sim, const Fields& in)
 {
     const auto cell = CellOf(in.Point("at"));
-    auto& world = RequireWorld();
+    auto& world = RequireWorld(sim);
     const auto type = in.VoxelType("type", world.Definitions());
     Stage::Json result = Ok();
     result["changed"] = world.SetVoxel(cell, type);
     return result;
 }
 
-Stage::Json Height(Sim&, const Fields& in)
+Stage::Json Height(Sim& sim, const Fields& in)
 {
     const auto at = in.Column("at");
     const bool water = in.Bool("water", false);
     Stage::Json result = Ok();
-    result["height"] = RequireWorld().GetTerrainHeight(at.x, at.y, water);
+    result["height"] = RequireWorld(sim).GetTerrainHeight(at.x, at.y, water);
     return result;
 }
 
-Stage::Json Time(Sim&, const Fields& in)
+Stage::Json Time(Sim& sim, const Fields& in)
 {
     const double hours = in.Number("hours", {0, 24, true});
-    RequireWorld().Clock().SetTimeOfDay(static_cast<float>(hours));
+    RequireWorld(sim).Clock().SetTimeOfDay(static_cast<float>(hours));
     return Ok();
 }
 } // namespace

@@ -50,7 +50,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     else
         _app.NewGame(seed);
     // The game's world and player, once, from the running game.
-    auto* game = ::World::GameWorld::Instance();
+    auto* game = _app.Session().GetGameWorld();
     if (game == nullptr || !game->IsInitialised())
     {
         std::fprintf(stderr, "voxmire: the world did not start\n");
@@ -59,7 +59,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     _world = &game->GetWorld();
     _spawn = game->SpawnPoint();
     _focus = game->Focus();
-    _gamePlayer = ::World::GamePlayer::Instance();
+    _gamePlayer = _app.Session().GetGamePlayer();
 
     // Missing or broken look files are logged; what they would have described is drawn plain.
     LoadGameLooks(_looks);

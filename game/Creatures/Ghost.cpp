@@ -20,8 +20,9 @@ void Dropper::Trigger()
 {
     Mob* mob = GetComponent<Mob>();
     auto* controller = MobController::Find();
+    Stage::Scene& scene = GetGameObject().GetScene();
     if (!ghostTemplate.empty() && Stage::Templates::Has(ghostTemplate))
-        if (Stage::GameObject* object = Stage::Templates::Instantiate(ghostTemplate))
+        if (Stage::GameObject* object = Stage::Templates::Instantiate(ghostTemplate, scene))
         {
             object->GetTransform().SetPosition(GetTransform().Position());
             object->GetTransform().localRotation = GetTransform().Rotation();

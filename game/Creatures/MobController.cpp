@@ -107,7 +107,7 @@ Mob* MobController::CreateMob(ItemName kind, const glm::vec3& position)
 {
     const Voxel::ItemDefinition* definition = World::GetItemDefinition(kind);
     if (definition == nullptr || definition->prefab.empty() || !Stage::Templates::Has(definition->prefab)) return nullptr;
-    Stage::GameObject* object = Stage::Templates::Instantiate(definition->prefab);
+    Stage::GameObject* object = Stage::Templates::Instantiate(definition->prefab, GetGameObject().GetScene());
     if (object == nullptr) return nullptr;
     glm::vec3 at = position;
     if (kind == ItemName::Cod) at.y += 1.0f;

@@ -1,6 +1,8 @@
-// What the player data reads from objects of the game scene while they exist.
-// The voxel world and the player controller register these in the service
-// registry for their own lifetime, so the data manager never holds a scene object.
+// What the managers reach of objects of the game scene while they exist: the
+// player data reads the world's time and the player's home, the start-up
+// object and a purchase write the world's save. The voxel world and the player
+// controller register these in the service registry for their own lifetime, so
+// no manager holds a scene object.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -13,6 +15,14 @@ class IWorldTimeSource
 public:
     virtual ~IWorldTimeSource() = default;
     virtual float CurrentTimeOfDay() const = 0;
+};
+
+class IWorldSave
+{
+public:
+    virtual ~IWorldSave() = default;
+    // Writes the world's save; false when it could not be written.
+    virtual bool Save() = 0;
 };
 
 class IPlayerHomeSource

@@ -8,6 +8,7 @@
 #include "game/Engine/Components/Hunger.h"
 #include "game/Engine/Defines/BagName.h"
 #include "game/World/GamePlayer.h"
+#include "game/World/GameSession.h"
 #include "game/World/PlayFirstPersonController.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/scene/Host.h"
@@ -121,24 +122,24 @@ void PrepareBagsForNewGame()
     if (auto* bags = Bags()) bags->PrepareForNewGame();
 }
 
-void WaitForWorld(Stage::Host& host)
+void WaitForWorld(Stage::Host& host, const World::GameSession& session)
 {
     // The scene is built in the frame after the load; then the start area streams in.
     constexpr int MaxFrames = 60 * 60;
     for (int frame = 0; frame < MaxFrames; ++frame)
     {
-        auto* world = World::GameWorld::Instance();
+        auto* world = session.GetGameWorld();
         if (world != nullptr && world->IsInitialised()) return;
         host.Step(1.0 / 60);
     }
-    if (World::GameWorld::Instance() != nullptr)
+    if (session.GetGameWorld() != nullptr)
         Stage::Log::Error("the world did not finish initialising within a minute of game time");
 }
 
-void AddToState(Stage::Json& state)
+void AddToState(Stage::Json& state, const World::GameSession& session)
 {
     if (const auto* bags = Bags()) state["bags"] = BagsState(*bags);
-    if (auto* game = World::GameWorld::Instance())
+    if (auto* game = session.GetGameWorld())
     {
         auto& world = game->GetWorld();
         state["world"] = {{"chunks", world.ChunkCount()},
@@ -150,7 +151,7 @@ void AddToState(Stage::Json& state)
                           {"trees", world.TreeCounter() + 1},
                           {"changedVoxels", world.ChangedVoxelCount()}};
     }
-    if (auto* player = World::GamePlayer::Instance()) state["player"] = PlayerState(*player);
+    if (auto* player = session.GetGamePlayer()) state["player"] = PlayerState(*player);
     AddServicesToState(state);
 }
 

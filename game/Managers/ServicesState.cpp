@@ -40,7 +40,7 @@ std::string_view BoosterName(Engine::Defines::Booster b)
 void AddServicesToState(Stage::Json& state)
 {
     Stage::Json services = Stage::Json::object();
-    auto* host = Stage::Host::Current();
+    auto* host = Engine::Manager::ServiceLocator::GetHost();
     if (host != nullptr) services["timeScale"] = host->GetTime().timeScale;
     if (auto* boosters = Find<Engine::Controller::ControllerBooster>())
     {

@@ -123,7 +123,7 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
-                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
                 scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
                 // The scene's sun: by night a faint moonlight rather than the component's black, so
                 // the night is dark but never flat.
@@ -144,15 +144,14 @@ void GameApp::LoadScene(const std::string& name) { _host->Scenes().LoadScene(nam
 
 void GameApp::NewGame(std::uint64_t seed)
 {
-    _seed = seed;
+    _session.SetSeed(seed);
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->PrepareForNewGame();
     Managers::PrepareBagsForNewGame();
     _savePoints->NewGame();
-    Managers::worldSeed = seed;
     LoadScene(GameScene);
     _inGame = true;
-    Managers::WaitForWorld(*_host);
+    Managers::WaitForWorld(*_host, _session);
 }
 
 GameResult GameApp::Continue()
@@ -163,7 +162,7 @@ GameResult GameApp::Continue()
     data->continueGame = true;
     LoadScene(GameScene);
     _inGame = true;
-    Managers::WaitForWorld(*_host);
+    Managers::WaitForWorld(*_host, _session);
     return {};
 }
 
@@ -230,7 +229,7 @@ Stage::Json GameApp::State() const
                      {"real", _host->GetTime().unscaledTime},
                      {"game", _host->GetTime().time},
                      {"timeScale", _host->GetTime().timeScale}};
-    Managers::AddToState(state);
+    Managers::AddToState(state, _session);
     return state;
 }
 

@@ -1,10 +1,13 @@
 // The game as one object: the host with its scenes ("Home", "SampleScene"),
-// the start-up object, and the operations of the home screen and of the
-// phone's application hooks. The headless runner and the desktop client both
-// drive the game through it. Destroying it without Save() is what a killed
-// process does: nothing that was not flushed survives.
+// the start-up object, the game session (the world and the player of the game
+// scene), and the operations of the home screen and of the phone's application
+// hooks. The headless runner and the desktop client both drive the game
+// through it and reach the world and the player through its session.
+// Destroying it without Save() is what a killed process does: nothing that
+// was not flushed survives.
 #pragma once
 
+#include "game/World/GameSession.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/storage/Json.h"
 
@@ -74,6 +77,9 @@ public:
     // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
     const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
+    // The running game's world and player (null outside the game scene) and its seed.
+    World::GameSession& Session() { return _session; }
+    const World::GameSession& Session() const { return _session; }
     // The phone's services the game runs on (the desktop's stand-ins).
     PhoneServices& Phone() { return *_phone; }
 
@@ -83,7 +89,7 @@ public:
     // hold. Refused (nothing loaded, nothing stored changed) when there is none to load.
     GameResult Continue();
     bool InGame() const;
-    std::uint64_t Seed() const { return _seed; }
+    std::uint64_t Seed() const { return _session.Seed(); }
 
     // The phone's application hooks; a save they make that does not commit is reported.
     GameResult Pause(bool paused);
@@ -109,6 +115,8 @@ private:
     void LoadScene(const std::string& name);
 
     GameOptions _options;
+    // Before the host: the scene objects that refer to it go with the host.
+    World::GameSession _session;
     std::unique_ptr<Stage::Host> _host;
     // The engine systems of the frame: physics, the virtual buttons, sound.
     std::unique_ptr<Stage::PhysicsWorld> _physics;
@@ -117,7 +125,6 @@ private:
     std::unique_ptr<Managers::SavePoints> _savePoints;
     std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::unique_ptr<PhoneServices> _phone;
-    std::uint64_t _seed = 0;
     bool _inGame = false;
 };
 

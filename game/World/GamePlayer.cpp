@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
+#include "game/World/GameSession.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemDamage.h"
 #include "game/World/ItemVocabulary.h"
@@ -61,7 +62,8 @@ void GamePlayer::Awake()
     _controller->torchCategory = static_cast<int>(ItemCategory::Torch);
     _controller->Setup(*this, *_operations);
 
-    _instance = this;
+    _session = &_game->Session();
+    _session->Enter(*this);
     ServiceLocator::AddService<IPlayer>(this);
     ServiceLocator::AddService<Managers::IPlayerHomeSource>(this);
 }
@@ -81,7 +83,7 @@ void GamePlayer::OnDestroy()
     ServiceLocator::RemoveService<IPlayer>(this);
     ServiceLocator::RemoveService<Managers::IPlayerHomeSource>(this);
     _operations.reset();
-    if (_instance == this) _instance = nullptr;
+    if (_session) _session->Leave(*this);
 }
 
 int GamePlayer::GetHitDamage() const { return _player ? _player->GetHitDamage() : 1; }

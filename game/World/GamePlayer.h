@@ -2,9 +2,9 @@
 // selection, hit values) over the game's "bag8" and "bag16" bags, the world's
 // item objects and the game's world operations, driven by the game's player
 // controller (PlayFirstPersonController) on the same scene object. What does
-// not fit the bags is thrown in front of it. While it exists it is
-// registered as the player (IPlayer) and as the source of the home point the
-// player data saves.
+// not fit the bags is thrown in front of it. While it exists it is the
+// player of its world's game session and is registered as the player (IPlayer)
+// and as the source of the home point the player data saves.
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -24,6 +24,7 @@ class WorldItems;
 namespace World
 {
 
+class GameSession;
 class GameWorld;
 class PlayFirstPersonController;
 class WorldOperations;
@@ -37,7 +38,7 @@ public:
     GamePlayer();
     ~GamePlayer() override;
 
-    // The game's world, given before the player object becomes active.
+    // The game's world, given before the player object becomes active; the player joins its session.
     void SetWorld(GameWorld& world) { _game = &world; }
 
     void Awake() override;
@@ -78,15 +79,14 @@ public:
     // IPlayerHomeSource
     glm::vec3 CurrentHomePoint() const override { return Home(); }
 
-    static GamePlayer* Instance() { return _instance; }
-
 private:
     GameWorld* _game = nullptr;
+    // The session outlives the world and the player: the player leaves it however the scene goes.
+    GameSession* _session = nullptr;
     std::unique_ptr<Voxel::VoxelPlayer> _player;
     std::unique_ptr<Voxel::WorldItems> _items;
     std::unique_ptr<WorldOperations> _operations;
     PlayFirstPersonController* _controller = nullptr;
-    static inline GamePlayer* _instance = nullptr;
 };
 
 } // namespace World

@@ -1,12 +1,10 @@
 #include "game/World/GameWorld.h"
 
-#include "game/Engine/Entities/Entity.h"
-#include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "game/Managers/GameStateHooks.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/DayCounter.h"
+#include "game/World/GameSession.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemVocabulary.h"
 #include "game/World/PlantTemplates.h"
@@ -31,7 +29,7 @@ namespace World
 {
 using Engine::Manager::ServiceLocator;
 
-GameWorld::GameWorld() = default;
+GameWorld::GameWorld(GameSession& session) : _session(session) {}
 GameWorld::~GameWorld() = default;
 
 std::filesystem::path GameWorld::SavePath()
@@ -48,7 +46,7 @@ void GameWorld::Awake()
         Stage::Log::Error("the world's content could not be loaded; the world is empty");
         content.emplace();
     }
-    std::uint64_t seed = Managers::worldSeed;
+    std::uint64_t seed = _session.Seed();
     // A continued game is the save point continue checked and read: its world, its seed.
     std::shared_ptr<const Voxel::SavedWorld> saved;
     if (data->continueGame && ServiceLocator::ServiceAvailable<Managers::SavePoints>())
@@ -91,13 +89,9 @@ void GameWorld::Awake()
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
+    ServiceLocator::AddService<Managers::IWorldSave>(this);
     ServiceLocator::AddService<TreeController>(_trees.get());
-    _instance = this;
-    Engine::Entities::Entity::findWorld = [] { return _instance ? _instance->_world.get() : nullptr; };
-    Engine::Manager::ManagerInitialize::saveWorld = []
-    {
-        if (_instance) _instance->Save();
-    };
+    _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     // The generator's creatures (their chance already drawn from the chunk's seeded stream) come
     // through the scene's creatures, within the caps of their kinds.
@@ -109,7 +103,9 @@ void GameWorld::Awake()
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
     RegisterPlantTemplates(*_world);
-    _world->CreateSavedObject = [](const Voxel::SavedObject& object) { return CreateSavedPlant(object); };
+    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) {
+        return CreateSavedPlant(object, GetGameObject().GetScene());
+    };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();
@@ -159,16 +155,15 @@ bool GameWorld::Save()
 
 void GameWorld::OnDestroy()
 {
+    // The bags live on; the definitions they point to go with the catalogue.
+    WorldBagHooks::OnWorldGone();
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
     ServiceLocator::RemoveService<TreeController>(_trees.get());
+    ServiceLocator::RemoveService<Managers::IWorldSave>(this);
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());
-    if (_instance == this)
-    {
-        _instance = nullptr;
-        Engine::Manager::ManagerInitialize::saveWorld = nullptr;
-    }
+    _session.Leave(*this);
 }
 
 } // namespace World

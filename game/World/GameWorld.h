@@ -1,8 +1,9 @@
 // The voxel world of the game scene: builds the world with the game's terrain
 // painter and item catalogue, streams it around the player, runs its clock
 // with the day counter, and loads and writes its save. While it exists it is
-// registered as the world (Voxel::World), the item catalogue and the world's
-// time of day; the start-up object's focus-loss save goes through it.
+// the session's world and is registered as the world (Voxel::World), the item
+// catalogue, the world's time of day and the world's save (the start-up
+// object's focus-loss save and a purchase's save point go through it).
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -23,12 +24,16 @@ class WorldSounds;
 namespace World
 {
 
+class GameSession;
 class TreeController;
 
-class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
+class GameWorld : public Stage::Component,
+                  public Managers::IWorldTimeSource,
+                  public Managers::IWorldSave
 {
 public:
-    GameWorld();
+    // The world of that session's game: its seed, and where the player finds it.
+    explicit GameWorld(GameSession& session);
     ~GameWorld() override;
 
     void Awake() override;
@@ -42,7 +47,7 @@ public:
     bool IsInitialised() const;
     float CurrentTimeOfDay() const override;
     // Writes the world save; false when it could not be written.
-    bool Save();
+    bool Save() override;
 
     // Where the player stands, for streaming (the player sets it each frame; the spawn point before).
     void SetFocus(const glm::vec3& position) { _focus = position; }
@@ -51,9 +56,11 @@ public:
     glm::vec3 SpawnPoint() const;
 
     static std::filesystem::path SavePath();
-    static GameWorld* Instance() { return _instance; }
+    // The game this world belongs to.
+    GameSession& Session() const { return _session; }
 
 private:
+    GameSession& _session;
     std::unique_ptr<Voxel::ItemCatalogue> _catalogue;
     std::unique_ptr<Voxel::World> _world;
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
@@ -61,7 +68,6 @@ private:
     std::unique_ptr<TreeController> _trees;
     glm::vec3 _focus{0.0f};
     bool _started = false;
-    static inline GameWorld* _instance = nullptr;
 };
 
 } // namespace World

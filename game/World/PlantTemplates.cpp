@@ -79,10 +79,10 @@ bool RegisterPlantTemplates(const Voxel::World& world, const std::string& text)
     return true;
 }
 
-Voxel::ISaveGameObject* CreateSavedPlant(const Voxel::SavedObject& saved)
+Voxel::ISaveGameObject* CreateSavedPlant(const Voxel::SavedObject& saved, Stage::Scene& scene)
 {
     if (saved.kind.rfind(PlantKinds, 0) != 0 || !Stage::Templates::Has(saved.kind)) return nullptr;
-    Stage::GameObject* o = Stage::Templates::Instantiate(saved.kind);
+    Stage::GameObject* o = Stage::Templates::Instantiate(saved.kind, scene);
     if (o == nullptr) return nullptr;
     o->GetTransform().SetPosition(saved.position);
     auto* grow = o->GetComponent<GrowProcess>();

@@ -7,6 +7,11 @@
 
 #include <string>
 
+namespace Stage
+{
+class Scene;
+}
+
 namespace Voxel
 {
 class World;
@@ -21,7 +26,7 @@ namespace World
 bool RegisterPlantTemplates(const Voxel::World& world);
 // The same from a text; a record naming no tree of the world is skipped with a warning.
 bool RegisterPlantTemplates(const Voxel::World& world, const std::string& text);
-// A saved plant built again from its template at its position; null for any other kind.
-Voxel::ISaveGameObject* CreateSavedPlant(const Voxel::SavedObject& saved);
+// A saved plant built again from its template at its position, in scene; null for any other kind.
+Voxel::ISaveGameObject* CreateSavedPlant(const Voxel::SavedObject& saved, Stage::Scene& scene);
 
 } // namespace World

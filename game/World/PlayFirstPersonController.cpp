@@ -931,7 +931,8 @@ void PlayFirstPersonController::PutCurrentSaplingItem(const glm::vec3& ground)
         return;
     }
     if (sapling.SaplingPrefab.empty() || !Stage::Templates::Has(sapling.SaplingPrefab)) return;
-    if (Stage::GameObject* o = Stage::Templates::Instantiate(sapling.SaplingPrefab))
+    Stage::Scene& scene = GetGameObject().GetScene();
+    if (Stage::GameObject* o = Stage::Templates::Instantiate(sapling.SaplingPrefab, scene))
     {
         o->GetTransform().SetPosition({at.x, ground.y, at.z});
         if (auto* blocks = FindPart<IBlockItems>()) blocks->SetGrowCell(*o, chunk, index);

@@ -23,6 +23,13 @@ void WorldBagHooks::OnWorldInitialized()
     GiveStartingKit();
 }
 
+void WorldBagHooks::OnWorldGone()
+{
+    using Engine::Manager::ManagerInventory;
+    if (ServiceLocator::ServiceAvailable<ManagerInventory>())
+        ServiceLocator::GetService<ManagerInventory>()->ForgetDefinitions();
+}
+
 void WorldBagHooks::GiveStartingKit()
 {
     if (!ServiceLocator::ServiceAvailable<Managers::ManagerData>()) return;

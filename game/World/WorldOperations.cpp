@@ -5,6 +5,7 @@
 #include "game/World/PlayerServices.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/physics/PhysicsWorld.h"
 #include "platform/stage/physics/Rigidbody.h"
@@ -39,7 +40,7 @@ Stage::GameObject* WorldOperations::ThrowArror(const glm::vec3& position, const 
                                                glm::vec3 direction, const ItemDefinition& arrow)
 {
     if (arrow.prefab.empty() || !Stage::Templates::Has(arrow.prefab)) return nullptr;
-    Stage::GameObject* o = Stage::Templates::Instantiate(arrow.prefab);
+    Stage::GameObject* o = Stage::Templates::Instantiate(arrow.prefab, _host.Scenes().ActiveScene());
     if (o == nullptr) return nullptr;
     o->GetTransform().SetPosition(position);
     if (auto* physics = Stage::PhysicsWorld::Of(&_host))

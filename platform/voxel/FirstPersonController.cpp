@@ -24,12 +24,6 @@ namespace Voxel
 
 namespace
 {
-std::vector<FirstPersonController*>& Controllers()
-{
-    static std::vector<FirstPersonController*> list;
-    return list;
-}
-
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float step)
 {
     const glm::vec3 d = to - from;
@@ -42,8 +36,6 @@ float MoveTowards(float from, float to, float step)
     return std::fabs(to - from) <= step ? to : from + (to > from ? step : -step);
 }
 } // namespace
-
-FirstPersonController* FirstPersonController::Instance() { return Controllers().empty() ? nullptr : Controllers().back(); }
 
 void FirstPersonController::Init(World& world, VoxelPlayer& player, WorldItems* items, WorldSounds* sounds)
 {
@@ -70,14 +62,6 @@ void FirstPersonController::Awake()
         _camera->GetTransform().localPosition = {0.0f, 0.8f, 0.0f};
     }
     UpdateLook();
-}
-
-void FirstPersonController::OnEnable() { Controllers().push_back(this); }
-
-void FirstPersonController::OnDisable()
-{
-    auto& list = Controllers();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 bool FirstPersonController::IsGrounded() const { return _character && _character->IsGrounded(); }

@@ -37,9 +37,6 @@ class InputController;
 class FirstPersonController : public Stage::Component
 {
 public:
-    // The controller of the running game (the one enabled last).
-    static FirstPersonController* Instance();
-
     // What the controller works in; items and sounds may be null.
     void Init(World& world, VoxelPlayer& player, WorldItems* items = nullptr, WorldSounds* sounds = nullptr);
 
@@ -122,8 +119,6 @@ public:
     Stage::Ray CenterRay() const;
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
 

@@ -37,7 +37,7 @@ Stage::GameObject* WorldItems::MakeBody(const ItemDefinition* definition, const 
 {
     Stage::GameObject* o = nullptr;
     if (definition != nullptr && !definition->prefab.empty() && Stage::Templates::Has(definition->prefab))
-        o = Stage::Templates::Instantiate(definition->prefab);
+        o = Stage::Templates::Instantiate(definition->prefab, _scene);
     if (o == nullptr) o = _scene.CreateObject(definition ? "Item " + definition->title : "Voxel");
     o->GetTransform().SetPosition(position);
     auto* collider = o->GetComponent<Stage::Collider>();

@@ -49,8 +49,8 @@ struct NewGame : ::testing::Test
         dir = tmpl;
         app = std::make_unique<Voxmire::GameApp>(Voxmire::GameOptions{.dataDir = dir});
         app->NewGame(42);
-        ASSERT_NE(::World::GameWorld::Instance(), nullptr);
-        ASSERT_TRUE(::World::GameWorld::Instance()->IsInitialised());
+        ASSERT_NE(app->Session().GetGameWorld(), nullptr);
+        ASSERT_TRUE(app->Session().GetGameWorld()->IsInitialised());
     }
     void TearDown() override
     {
@@ -58,7 +58,7 @@ struct NewGame : ::testing::Test
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
-    Voxel::World& World() { return ::World::GameWorld::Instance()->GetWorld(); }
+    Voxel::World& World() { return app->Session().GetGameWorld()->GetWorld(); }
 };
 
 // A slot's path from the HUD's root: the hot bar's "SlotN", the bag popup's "bag16SlotN" and "bag8SlotN".
@@ -145,7 +145,7 @@ TEST_F(NewGame, TheHudShowsThePlayersOwnBagsAndFigures)
 
     Stage::EventSystem events(app->Host());
     ClientHud hud(app->Host().Scenes().ActiveScene(), app->Input());
-    hud.Show(ReadHudFigures(::World::GamePlayer::Instance(), World()));
+    hud.Show(ReadHudFigures(app->Session().GetGamePlayer(), World()));
 
     EXPECT_TRUE(Icon(events, "Slot2").shown);
     EXPECT_EQ(Icon(events, "Slot2").sprite, "cobblestone");
@@ -193,7 +193,7 @@ TEST_F(NewGame, ATapOnABagSlotIsHandedOnAndThePickedSlotIsMarked)
 TEST_F(NewGame, TheCrackShowsTheDamageTheWorldHoldsNotAnEstimate)
 {
     Voxel::World& world = World();
-    const glm::vec3 spawn = ::World::GameWorld::Instance()->SpawnPoint();
+    const glm::vec3 spawn = app->Session().GetGameWorld()->SpawnPoint();
     const glm::ivec3 cell =
         Voxel::WorldCell({spawn.x, world.GetTerrainHeight(spawn.x, spawn.z, false) - 0.5f, spawn.z});
     const int resistance = world.GetVoxelDamage(cell).resistance;

@@ -9,6 +9,7 @@
 // walking, hitting, heights and voxels included. Every line gets a result
 // with a boolean "ok" that writes as JSON.
 #include "app/sim/Sim.h"
+#include "game/Voxmire/GameApp.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
@@ -53,7 +54,7 @@ struct Runner
         if (!sim->Execute(R"({"cmd":"new_game","seed":42})")["ok"].get<bool>()) __builtin_trap();
         // A small visible distance: every far teleport streams a new area in, and the streaming
         // code is the same at any distance.
-        World::GameWorld::Instance()->GetWorld().SetVisibleDistance(VisibleDistance);
+        sim->Game().Session().GetGameWorld()->GetWorld().SetVisibleDistance(VisibleDistance);
         const auto height = sim->Execute(R"({"cmd":"height","at":[0.5,0.5]})");
         if (!height["ok"].get<bool>() || !height["height"].is_number()) __builtin_trap();
         home = R"({"cmd":"teleport","at":[0.5,)" + std::to_string(height["height"].get<double>() + 0.5) + R"(,0.5]})";

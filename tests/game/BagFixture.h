@@ -50,7 +50,7 @@ protected:
     void StartProcess()
     {
         using namespace Engine::Manager;
-        ServiceLocator::Initialize();
+        ServiceLocator::Initialize(*host);
         ServiceLocator::AddService<Voxel::ItemCatalogue>(&Fixtures::Catalogue());
         ServiceLocator::AddService<World::IPlayer>(&player);
         inventory = ServiceLocator::GetService<ManagerInventory>();

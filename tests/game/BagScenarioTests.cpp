@@ -6,6 +6,7 @@
 #include "game/Engine/Manager/ManagerCraft.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Managers/ManagerData.h"
+#include "game/World/GameSession.h"
 #include "game/World/PlayerInventory.h"
 #include "game/World/WorldBagHooks.h"
 #include "platform/stage/storage/JsonCodec.h"
@@ -77,11 +78,14 @@ TEST_F(BagScenarioTest, FirstCraftsSurviveASaveAndARestart)
     }
     EXPECT_TRUE(Bag("craft4").IsEmpty());
 
+    // No game scene here: the snapshot holds the bags and no world or player.
     Stage::Json state = Stage::Json::object();
-    Managers::AddToState(state);
+    Managers::AddToState(state, World::GameSession{});
     EXPECT_EQ(state["bags"]["bag8"][6],
               Stage::Json::parse(R"({"itemName":"crafting_table","quantity":1.0,"durability":9999.0})"));
     EXPECT_EQ(state["bags"]["craft9"].size(), 10u);
+    EXPECT_FALSE(state.contains("world"));
+    EXPECT_FALSE(state.contains("player"));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/scene/Templates.h"
+#include "platform/voxel/World.h"
+#include "platform/voxel/WorldContent.h"
 
 using namespace Engine;
 
@@ -47,11 +49,29 @@ TEST_F(EntityTest, KillAndResurrect)
     EXPECT_TRUE(orphan->cached);
 }
 
+// An entity's world is the one registered when it starts, whoever built it (the game scene's
+// world or a test's own): no hook of the game's world code is needed.
+TEST_F(EntityTest, StartFetchesTheRegisteredVoxelWorld)
+{
+    auto content = Voxel::WorldContent::Load();
+    ASSERT_TRUE(content);
+    Voxel::World world(std::move(*content), nullptr);
+    auto* before = host->Scenes().ActiveScene().CreateObject("before")->AddComponent<Entities::Entity>();
+    host->Step(1.0 / 60);
+    EXPECT_EQ(before->env, nullptr);
+
+    Manager::ServiceLocator::AddService<Voxel::World>(&world);
+    auto* during = host->Scenes().ActiveScene().CreateObject("during")->AddComponent<Entities::Entity>();
+    host->Step(1.0 / 60);
+    EXPECT_EQ(during->env, &world);
+    Manager::ServiceLocator::RemoveService<Voxel::World>(&world);
+}
+
 TEST_F(EntityTest, PoolReusesTheLowestFreeCopy)
 {
     Manager::ManagerPoolSimple pool;
     Stage::Templates::Register("Test/Button", [](Stage::GameObject& o) { o.tag = "button"; });
-    auto* prefab = Stage::Templates::Instantiate("Test/Button");
+    auto* prefab = Stage::Templates::Instantiate("Test/Button", host->Scenes().ActiveScene());
     auto* a = pool.Spawn(prefab);
     auto* b = pool.Spawn(prefab);
     auto* c = pool.Spawn(prefab);

@@ -66,7 +66,7 @@ protected:
         ServiceLocator::AddService<Kivo::Internal::INativeHalf>(native.get());
         ServiceLocator::AddService<Phone::IAnalytics>(analytics.get());
         ServiceLocator::AddService<IConfirmPopup>(&confirm);
-        ServiceLocator::Initialize();
+        ServiceLocator::Initialize(*host);
         admob = ServiceLocator::GetService<ManagerAdmob>();
         data = ServiceLocator::GetService<Managers::ManagerData>();
     }

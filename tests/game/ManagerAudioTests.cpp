@@ -50,7 +50,7 @@ protected:
     }
     ManagerAudio& Started()
     {
-        audio = std::make_unique<ManagerAudio>();
+        audio = std::make_unique<ManagerAudio>(*host);
         audio->Initialize();
         return *audio;
     }

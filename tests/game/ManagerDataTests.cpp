@@ -136,7 +136,7 @@ TEST_F(ManagerDataTest, PrepareForNewGameKeepsCoinsAndIds)
 
 TEST_F(ManagerDataTest, DayCounterCountsEachPassOfFiveOClock)
 {
-    ServiceLocator::Initialize();
+    ServiceLocator::Initialize(*host);
     auto* data = ServiceLocator::GetService<ManagerData>();
     data->day = 1;
     std::vector<std::string> order;

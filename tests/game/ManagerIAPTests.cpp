@@ -51,7 +51,7 @@ protected:
         ServiceLocator::Reset();
         store = std::make_unique<Phone::DesktopStore>(*host, std::move(profile), dir / "store.json");
         ServiceLocator::AddService<Phone::IStore>(store.get());
-        ServiceLocator::Initialize();
+        ServiceLocator::Initialize(*host);
         iap = ServiceLocator::GetService<ManagerIAP>();
         data = ServiceLocator::GetService<Managers::ManagerData>();
     }

@@ -1,10 +1,12 @@
 #include "GameTestFixture.h"
 
+#include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Managers/ManagerData.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
 
@@ -26,13 +28,27 @@ using ServiceLocatorTest = GameTest;
 TEST_F(ServiceLocatorTest, InitializeTwiceRegistersOnceAndWarnsOnce)
 {
     Stage::LogCapture log;
-    ServiceLocator::Initialize();
+    ServiceLocator::Initialize(*host);
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
-    ServiceLocator::Initialize();
+    ServiceLocator::Initialize(*host);
     EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "Service locator already initialize."), 1u);
     EXPECT_EQ(ServiceLocator::GetService<Managers::ManagerData>(), data);
     EXPECT_TRUE(ServiceLocator::ServiceAvailable<ManagerEvent>());
     EXPECT_TRUE(ServiceLocator::ServiceAvailable<ManagerPoolSimple>());
+}
+
+// The managers work on the host the registry was started on, even while a later host lives (a
+// test's own, a second game): the sound object is made there, and the registry lets go of it on Reset.
+TEST_F(ServiceLocatorTest, TheManagersWorkOnTheHostTheRegistryWasStartedOn)
+{
+    Stage::Host later;
+    ServiceLocator::Initialize(*host);
+    EXPECT_EQ(ServiceLocator::GetHost(), host.get());
+    auto* audio = ServiceLocator::GetService<ManagerAudio>();
+    ASSERT_NE(audio->AudioObject(), nullptr);
+    EXPECT_EQ(&audio->AudioObject()->GetHost(), host.get());
+    ServiceLocator::Reset();
+    EXPECT_EQ(ServiceLocator::GetHost(), nullptr);
 }
 
 TEST_F(ServiceLocatorTest, AddGetRemoveRules)
@@ -88,7 +104,9 @@ TEST(ServiceLocatorExitTest, AProcessEndingWithManagersDestroysThemLaterFirst)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ServiceLocator::Initialize();
+            // The host outlives the managers at exit, as a game's does (made before them).
+            static Stage::Host host;
+            ServiceLocator::Initialize(host);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

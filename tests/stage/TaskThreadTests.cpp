@@ -2,6 +2,7 @@
 // thread's queue, and a task dropped on the other thread still runs its
 // continuation there.
 #include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/MainThread.h"
 #include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,25 @@ TEST(Task, AContinuationDoesNotKeepAnAbandonedTaskAlive)
     }
     host.Step(0.01);
     EXPECT_EQ(ran, 3);
+}
+
+// Hosts may end in any order: work posted from another thread then goes to the newest host still
+// alive, and with none left it runs where it is posted; a real-time wait finds no host.
+TEST(MainThread, HostsEndingOutOfOrderLeaveTheMainThreadToTheNewestOneAlive)
+{
+    auto older = std::make_unique<Host>();
+    auto newer = std::make_unique<Host>();
+    older.reset();
+    std::thread::id ranOn;
+    std::thread([&] { MainThread::Post([&] { ranOn = std::this_thread::get_id(); }); }).join();
+    EXPECT_EQ(ranOn, std::thread::id()); // queued for the newer host's frame
+    newer->Step(1.0 / 60);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    newer.reset();
+    EXPECT_FALSE(MainThread::AfterRealSeconds(1.0, [] {}));
+    EXPECT_TRUE(MainThread::IsCurrent());
+    bool ranInline = false;
+    MainThread::Post([&] { ranInline = true; });
+    EXPECT_TRUE(ranInline);
 }

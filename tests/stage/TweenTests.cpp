@@ -70,7 +70,7 @@ TEST(Tween, SequenceWithCallbacksIntervalsAndLoops)
     auto* o = host.Scenes().ActiveScene().CreateObject("o");
     auto& t = o->GetTransform();
     std::vector<float> calls;
-    auto seq = Tweens::NewSequence();
+    auto seq = Tweens::NewSequence(host);
     seq->Append(Tweens::MoveBy(t, {0, 1, 0}, 0.5f));
     seq->AppendCallback([&] { calls.push_back(static_cast<float>(host.GetTime().time)); });
     seq->AppendInterval(0.5f);

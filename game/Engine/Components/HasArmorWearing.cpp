@@ -151,7 +151,8 @@ void HasArmorWearing::ClearOldData()
 void HasArmorWearing::Show(const std::string& model, Stage::Transform* parent)
 {
     if (model.empty() || parent == nullptr || !Stage::Templates::Has(model)) return;
-    if (Stage::GameObject* o = Stage::Templates::Instantiate(model, parent)) _listArmors.emplace_back(o);
+    if (Stage::GameObject* o = Stage::Templates::Instantiate(model, GetGameObject().GetScene(), parent))
+        _listArmors.emplace_back(o);
 }
 
 void HasArmorWearing::ShowArmor()

@@ -12,11 +12,11 @@ using Defines::ToolType;
 
 namespace
 {
-// A copy of a template under the hand; none for a path nobody registered.
-Stage::GameObject* Place(const std::string& path, Stage::Transform* parent)
+// A copy of a template under the hand (in the hand's scene); none for a path nobody registered.
+Stage::GameObject* Place(const std::string& path, Stage::Scene& scene, Stage::Transform* parent)
 {
     if (path.empty() || !Stage::Templates::Has(path)) return nullptr;
-    return Stage::Templates::Instantiate(path, parent);
+    return Stage::Templates::Instantiate(path, scene, parent);
 }
 } // namespace
 
@@ -24,7 +24,7 @@ void HasToolOnHand::SetVoxelTool(const Voxel::VoxelDefinition& voxelType)
 {
     RemoveCurrentTool();
     ToolType = ToolType::Voxel;
-    Stage::GameObject* cube = Place(toolPrefabs[0], handParent);
+    Stage::GameObject* cube = Place(toolPrefabs[0], GetGameObject().GetScene(), handParent);
     if (cube == nullptr) return;
     CurrentTool = Stage::WeakRef<Stage::GameObject>(cube);
     if (auto* renderer = cube->GetComponentInChildren<Stage::Renderer>(true))
@@ -47,7 +47,8 @@ void HasToolOnHand::SetTool(const World::ItemDefinition& item)
         bow.Get()->SetActive(true);
         return;
     }
-    Stage::GameObject* model = Place(IsThirdPerson ? item.prefabThird : item.prefabFirst, handParent);
+    Stage::GameObject* model =
+        Place(IsThirdPerson ? item.prefabThird : item.prefabFirst, GetGameObject().GetScene(), handParent);
     if (model == nullptr)
     {
         ToolType = ToolType::None;
@@ -66,7 +67,8 @@ ToolType HasToolOnHand::GetToolTypeByTitle(World::ItemName itemName)
 void HasToolOnHand::SetHandTool()
 {
     RemoveCurrentTool();
-    if (Stage::GameObject* hand = Place(toolPrefabs[1], handParent)) CurrentTool = Stage::WeakRef<Stage::GameObject>(hand);
+    if (Stage::GameObject* hand = Place(toolPrefabs[1], GetGameObject().GetScene(), handParent))
+        CurrentTool = Stage::WeakRef<Stage::GameObject>(hand);
 }
 
 void HasToolOnHand::RemoveCurrentTool()

@@ -1,13 +1,16 @@
 #include "game/Engine/Entities/Entity.h"
 
 #include "game/Engine/Components/KillTrigger.h"
+#include "game/Engine/Manager/ServiceLocator.h"
+#include "platform/voxel/World.h"
 
 namespace Engine::Entities
 {
 
 void Entity::Start()
 {
-    env = findWorld ? findWorld() : nullptr;
+    using Engine::Manager::ServiceLocator;
+    env = ServiceLocator::ServiceAvailable<Voxel::World>() ? ServiceLocator::GetService<Voxel::World>() : nullptr;
     if (ensureLightEffect) ensureLightEffect(GetGameObject());
 }
 

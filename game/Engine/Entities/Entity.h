@@ -20,15 +20,15 @@ public:
 
     bool IsAlive() const { return _isAlive; }
 
+    // Fetches the voxel world (the one registered, null outside the game scene).
     void Start() override;
     // Marks the entity dead; with trigger, fires the object's kill trigger. False when already dead.
     virtual bool Kill(bool trigger);
     // Brings the entity back; false when it is alive.
     virtual bool Resurrect();
 
-    // Hooks for the world layer: how an entity finds the voxel world and makes its
-    // materials follow the voxel light. Set once by the game's world code.
-    static inline Voxel::World* (*findWorld)() = nullptr;
+    // Hook for the world layer: how an entity makes its materials follow the voxel
+    // light. Set once by the game's world code.
     static inline void (*ensureLightEffect)(Stage::GameObject&) = nullptr;
 
 private:

@@ -14,7 +14,7 @@
 namespace Engine::Manager
 {
 
-ManagerAudio::ManagerAudio() = default;
+ManagerAudio::ManagerAudio(Stage::Host& host) : _host(host) {}
 ManagerAudio::~ManagerAudio() = default;
 
 void ManagerAudio::Initialize()
@@ -26,14 +26,8 @@ void ManagerAudio::Initialize()
 
 void ManagerAudio::CreateAudioObject()
 {
-    auto* host = Stage::Host::Current();
-    if (host == nullptr)
-    {
-        Stage::Log::Error("audio: there is no host to make the sound object on; the game is silent");
-        return;
-    }
-    auto* object = host->Scenes().ActiveScene().CreateObject("audio");
-    host->Scenes().DontDestroyOnLoad(object);
+    auto* object = _host.Scenes().ActiveScene().CreateObject("audio");
+    _host.Scenes().DontDestroyOnLoad(object);
     auto* audio = object->AddComponent<Stage::AudioSource>();
     audio->loop = true;
     auto* music = object->AddComponent<Stage::AudioSource>();

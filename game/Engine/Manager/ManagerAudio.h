@@ -22,6 +22,7 @@ namespace Stage
 {
 class AudioSource;
 class GameObject;
+class Host;
 } // namespace Stage
 
 namespace Engine::Manager
@@ -41,7 +42,8 @@ public:
     static constexpr const char* AudioVolumeKey = "audioVolume";
     static constexpr const char* MusicVolumeKey = "musicVolume";
 
-    ManagerAudio();
+    // The sound object is made on host (the registry hands the one it was started on).
+    explicit ManagerAudio(Stage::Host& host);
     ~ManagerAudio() override;
 
     // Effects and music volume as last read or set.
@@ -82,6 +84,7 @@ public:
     Stage::GameObject* AudioObject() const { return _object.Get(); }
 
 private:
+    Stage::Host& _host;
     SoundBank _sounds;
     Stage::WeakRef<Stage::GameObject> _object;
     Stage::WeakRef<Stage::AudioSource> _audio;

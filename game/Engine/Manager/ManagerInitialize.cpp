@@ -3,6 +3,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
+#include "game/Managers/GameHooks.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Managers/SavePoints.h"
 #include "platform/stage/storage/IStoredSettings.h"
@@ -13,7 +14,7 @@ namespace Engine::Manager
 
 void ManagerInitialize::Awake()
 {
-    if (_firstScene) ServiceLocator::Initialize();
+    if (_firstScene) ServiceLocator::Initialize(GetHost());
 }
 
 void ManagerInitialize::SaveState()
@@ -37,10 +38,20 @@ void ManagerInitialize::SaveState()
     write();
 }
 
+namespace
+{
+// Writes the voxel world's save when a world exists (the game scene's registers itself).
+void SaveWorldIfRegistered()
+{
+    if (ServiceLocator::ServiceAvailable<Managers::IWorldSave>())
+        ServiceLocator::GetService<Managers::IWorldSave>()->Save();
+}
+} // namespace
+
 void ManagerInitialize::SaveEverything()
 {
     SaveState();
-    if (saveWorld) saveWorld();
+    SaveWorldIfRegistered();
 }
 
 void ManagerInitialize::OnApplicationPause(bool paused)
@@ -52,7 +63,7 @@ void ManagerInitialize::OnApplicationQuit() { SaveState(); }
 
 void ManagerInitialize::OnApplicationFocus(bool focused)
 {
-    if (!focused && saveWorld) saveWorld();
+    if (!focused) SaveWorldIfRegistered();
 }
 
 } // namespace Engine::Manager

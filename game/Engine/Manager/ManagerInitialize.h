@@ -2,12 +2,11 @@
 // application is paused, quit or loses focus. The first scene's one also
 // fills the service registry when it is created; loading that scene a second
 // time only logs the registry's warning. Later scenes' start-up objects leave
-// the registry alone.
+// the registry alone. The voxel world's save is reached through the registry
+// (Managers::IWorldSave, registered by the world while it exists).
 #pragma once
 
 #include "platform/stage/scene/Component.h"
-
-#include <functional>
 
 namespace Engine::Manager
 {
@@ -21,9 +20,6 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnApplicationFocus(bool focused) override;
-
-    // Writes the voxel world's save when focus is lost; set by the world while it exists.
-    static inline std::function<void()> saveWorld;
 
     // The pause and quit save: the bags, then the player data.
     static void SaveState();

@@ -141,6 +141,12 @@ void ManagerInventory::AfterInitializeEnvironment()
         bag->AfterInitializeEnvironment();
 }
 
+void ManagerInventory::ForgetDefinitions()
+{
+    for (const auto& bag : _inventories)
+        bag->ForgetDefinitions();
+}
+
 void ManagerInventory::PrepareForNewGame()
 {
     CleanItemSwapping();

@@ -44,6 +44,8 @@ public:
 
     void Save();
     void AfterInitializeEnvironment();
+    // Before the world's item catalogue goes: every bag keeps its items by name only.
+    void ForgetDefinitions();
     // Forgets the previous game's bags (pointers into them, such as Bag8(), are refreshed; anything
     // else must look bags up by id) and counts the game.
     void PrepareForNewGame();

@@ -16,6 +16,8 @@
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/core/Log.h"
 
+#include <type_traits>
+
 namespace Engine::Manager
 {
 
@@ -49,14 +51,19 @@ void ServiceLocator::WarnAlreadyAdded() { Stage::Log::Warning("Service already a
 
 template <class T> T* ServiceLocator::CreateManager()
 {
-    auto manager = std::make_shared<T>();
+    // A manager that works on the host (its scene objects, the time scale) is handed the registry's.
+    std::shared_ptr<T> manager;
+    if constexpr (std::is_constructible_v<T, Stage::Host&>)
+        manager = std::make_shared<T>(*_host);
+    else
+        manager = std::make_shared<T>();
     Owned().push_back(manager);
     T* registered = AddService<T>(manager.get());
     if constexpr (std::is_base_of_v<IManager, T>) registered->Initialize();
     return registered;
 }
 
-void ServiceLocator::Initialize()
+void ServiceLocator::Initialize(Stage::Host& host)
 {
     if (_initialized)
     {
@@ -64,6 +71,7 @@ void ServiceLocator::Initialize()
         return;
     }
     _initialized = true;
+    _host = &host;
 
     // The services library first: the ads, analytics and attribution managers make plug-ins through it.
     StartPlugins();
@@ -85,7 +93,7 @@ void ServiceLocator::Initialize()
 void ServiceLocator::StartPlugins()
 {
     using Kivo::Internal::INativeHalf;
-    auto* host = Stage::Host::Current();
+    Stage::Host* host = _host;
     INativeHalf* native = ServiceAvailable<INativeHalf>() ? GetService<INativeHalf>() : nullptr;
     if (host == nullptr || native == nullptr)
     {
@@ -116,6 +124,7 @@ void ServiceLocator::Reset()
     if (_startedPlugins && Kivo::PluginManager::IsInitialized()) Kivo::PluginManager::Shutdown();
     _startedPlugins = false;
     _initialized = false;
+    _host = nullptr;
 }
 
 } // namespace Engine::Manager

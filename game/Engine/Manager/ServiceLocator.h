@@ -13,6 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Stage
+{
+class Host;
+}
+
 namespace Engine::Manager
 {
 
@@ -39,9 +44,13 @@ template <class T> std::string_view TypeName()
 class ServiceLocator
 {
 public:
-    // Builds and registers the managers in their fixed order, once per process.
-    static void Initialize();
+    // Builds and registers the managers in their fixed order, once per process, for the host it is
+    // started on (the first scene's start-up object passes its own).
+    static void Initialize(Stage::Host& host);
     static bool Initialized() { return _initialized; }
+    // The host the registry was started on, which the managers it made work on (their scene objects,
+    // the time scale, the services library); null before Initialize and after Reset.
+    static Stage::Host* GetHost() { return _host; }
 
     template <class T> static T* AddService(T* service)
     {
@@ -87,10 +96,11 @@ private:
     static std::unordered_map<std::type_index, void*>& Services();
     static std::vector<std::shared_ptr<void>>& Owned();
     static void WarnAlreadyAdded();
-    // Starts the services library on the running host and the registered native half, when there is one.
+    // Starts the services library on the registry's host and the registered native half, when there is one.
     static void StartPlugins();
 
     static inline bool _initialized = false;
+    static inline Stage::Host* _host = nullptr;
     static inline bool _startedPlugins = false;
 };
 

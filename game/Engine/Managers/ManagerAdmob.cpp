@@ -143,19 +143,15 @@ ad_result ManagerAdmob::ConvertAdResult(Kivo::AdResult adResult)
 
 void ManagerAdmob::SafeResume()
 {
-    auto* host = Stage::Host::Current();
-    if (host == nullptr) return;
-    host->SetTimeScale(PopupCount() == 0 ? 1.0 : static_cast<double>(_timeScale));
+    _host.SetTimeScale(PopupCount() == 0 ? 1.0 : static_cast<double>(_timeScale));
 }
 
 void ManagerAdmob::PauseForAd()
 {
-    auto* host = Stage::Host::Current();
     ++_adsUp;
-    if (host == nullptr) return;
     // A request while another ad is up keeps the time scale saved before the first.
-    if (_adsUp == 1) _timeScale = static_cast<float>(host->GetTime().timeScale);
-    host->SetTimeScale(0);
+    if (_adsUp == 1) _timeScale = static_cast<float>(_host.GetTime().timeScale);
+    _host.SetTimeScale(0);
 }
 
 void ManagerAdmob::EndAd()

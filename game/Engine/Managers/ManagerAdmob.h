@@ -27,8 +27,9 @@ class IAdsManager;
 
 namespace Stage
 {
+class Host;
 template <class T> class Task;
-}
+} // namespace Stage
 
 namespace Engine::Managers
 {
@@ -38,6 +39,8 @@ class ManagerAdmob : public Engine::Manager::IManager, public World::IInterstiti
 public:
     static constexpr const char* NoAdText = "There is no ad available, please try again later.";
 
+    // A full-screen ad pauses host's game time (the registry hands the host it was started on).
+    explicit ManagerAdmob(Stage::Host& host) : _host(host) {}
     ~ManagerAdmob() override;
 
     // The library's ads manager; other classes read it (the popups ask whether the rectangle is loaded).
@@ -70,6 +73,7 @@ private:
     static Stage::Task<void> RunVideoReward(ManagerAdmob* self, std::weak_ptr<int> life, category category,
                                             std::function<void()> callbackClaimRewards,
                                             std::function<void()> callbackError);
+    Stage::Host& _host;
     // A flow still awaiting its ad when the manager goes finds out through it.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
     int _adsUp = 0;

@@ -123,13 +123,13 @@ void WaitRoutine(std::coroutine_handle<Routine::promise_type> h, int kind, doubl
 {
     auto control = h.promise().control.lock();
     if (!control) return;
-    Host* host = control->host ? control->host : Host::Current();
-    if (host == nullptr)
+    // A routine runs on the host of the component that started it (StartCoroutine sets it).
+    if (control->host == nullptr)
     {
-        Log::Error("a routine waited without a running host");
+        Log::Error("a routine waited without having been started by a component");
         return;
     }
-    host->ScheduleRoutine(control, kind, seconds);
+    control->host->ScheduleRoutine(control, kind, seconds);
 }
 } // namespace detail
 

@@ -52,9 +52,6 @@ struct Host::Deferred
 
 namespace
 {
-Host* g_current = nullptr;
-std::mutex g_currentMutex;
-
 unsigned DefaultWorkers()
 {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -79,11 +76,7 @@ Host::Host(HostOptions options) : _options(options), _random(options.seed)
     _scenes = std::make_unique<SceneManager>(*this);
     _tweens = std::make_unique<TweenRunner>();
     _workers = std::make_unique<WorkerPool>(*_clock, options.workers ? options.workers : DefaultWorkers());
-    {
-        std::lock_guard lock(g_currentMutex);
-        _previous = g_current;
-        g_current = this;
-    }
+    // Tasks completed on other threads resume on this host's main thread while it is the newest live host.
     MainThread::Binding binding;
     binding.host = this;
     binding.post = [](void* h, std::function<void()> fn) { static_cast<Host*>(h)->Post(std::move(fn)); };
@@ -106,26 +99,7 @@ Host::~Host()
     _clock->Shutdown();
     _workers.reset();
     _scenes.reset();
-    {
-        std::lock_guard lock(g_currentMutex);
-        g_current = _previous;
-    }
-    MainThread::Binding binding;
-    if (_previous)
-    {
-        binding.host = _previous;
-        binding.post = [](void* h, std::function<void()> fn) { static_cast<Host*>(h)->Post(std::move(fn)); };
-        binding.afterReal = [](void* h, double s, std::function<void()> fn) {
-            static_cast<Host*>(h)->AfterRealSeconds(s, std::move(fn));
-        };
-    }
-    MainThread::Bind(binding);
-}
-
-Host* Host::Current()
-{
-    std::lock_guard lock(g_currentMutex);
-    return g_current;
+    MainThread::Unbind(this);
 }
 
 void Host::Step(double seconds)

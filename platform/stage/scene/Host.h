@@ -64,9 +64,6 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The running host (the most recently created live one).
-    static Host* Current();
-
     IClock& Clock() { return *_clock; }
     ManualClock* Manual() { return _manual; }
     WorkerPool& Workers() { return *_workers; }
@@ -150,7 +147,6 @@ private:
     std::vector<RoutineWait> _routineWaits;
     std::vector<Timer> _timers;
     std::vector<Deferred> _deferred;
-    Host* _previous = nullptr;
     bool _inFrame = false;
 };
 

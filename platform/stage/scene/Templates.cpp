@@ -19,19 +19,18 @@ void Templates::Register(const std::string& path, Builder builder) { Registry()[
 bool Templates::Has(const std::string& path) { return Registry().count(path) != 0; }
 void Templates::Clear() { Registry().clear(); }
 
-GameObject* Templates::Instantiate(const std::string& path, Transform* parent)
+GameObject* Templates::Instantiate(const std::string& path, Scene& scene, Transform* parent)
 {
-    Host* host = Host::Current();
     auto it = Registry().find(path);
-    if (host == nullptr || it == Registry().end())
+    if (it == Registry().end())
     {
         Log::Error("template not found: " + path);
         return nullptr;
     }
     const auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    Scene& scene = parent ? parent->GetGameObject().GetScene() : host->Scenes().ActiveScene();
-    GameObject* object = scene.CreateObject(name, parent);
+    Scene& into = parent ? parent->GetGameObject().GetScene() : scene;
+    GameObject* object = into.CreateObject(name, parent);
     object->_templatePath = path;
     auto builder = it->second; // the builder may register templates itself
     builder(*object);
@@ -45,7 +44,7 @@ GameObject* Templates::Instantiate(const GameObject& original, Transform* parent
         Log::Error("cannot copy an object that was not built from a template: " + original.name);
         return nullptr;
     }
-    GameObject* copy = Instantiate(original._templatePath, parent);
+    GameObject* copy = Instantiate(original._templatePath, original.GetHost().Scenes().ActiveScene(), parent);
     if (copy == nullptr) return nullptr;
     copy->name = original.name;
     copy->tag = original.tag;

@@ -12,6 +12,7 @@ namespace Stage
 {
 
 class GameObject;
+class Scene;
 class Transform;
 
 class Templates
@@ -23,10 +24,11 @@ public:
     static bool Has(const std::string& path);
     static void Clear();
 
-    // Builds the template into the active scene (under parent when given).
+    // Builds the template under parent, in parent's scene; without a parent, at the top of scene.
     // An unknown path is logged and yields null.
-    static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
-    // A copy of an object: its template built again, with the original's name, pose and activity.
+    static GameObject* Instantiate(const std::string& path, Scene& scene, Transform* parent = nullptr);
+    // A copy of an object: its template built again, with the original's name, pose and activity,
+    // under parent, or at the top of the active scene of the original's host.
     static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 
 private:

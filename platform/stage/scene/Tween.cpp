@@ -2,7 +2,6 @@
 
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
-#include "platform/stage/core/Log.h"
 #include "platform/stage/scene/Transform.h"
 
 #include <algorithm>
@@ -341,13 +340,16 @@ private:
     std::function<void(float)> _setter;
 };
 
-TweenHandle Register(TweenHandle t)
+TweenHandle Register(Host& host, TweenHandle t)
 {
-    if (Host* host = Host::Current())
-        host->Tweens().Add(t);
-    else
-        Log::Error("a tween was made without a running host");
+    host.Tweens().Add(t);
     return t;
+}
+
+// A transform's tweens run on the host of its scene object.
+TweenHandle Register(Transform& target, TweenHandle t)
+{
+    return Register(target.GetGameObject().GetHost(), std::move(t));
 }
 } // namespace
 
@@ -355,45 +357,45 @@ namespace Tweens
 {
 TweenHandle Move(Transform& target, glm::vec3 to, float duration)
 {
-    return Register(std::make_shared<MoveTween>(target, to, duration, false, false));
+    return Register(target, std::make_shared<MoveTween>(target, to, duration, false, false));
 }
 TweenHandle MoveBy(Transform& target, glm::vec3 by, float duration)
 {
-    return Register(std::make_shared<MoveTween>(target, by, duration, true, false));
+    return Register(target, std::make_shared<MoveTween>(target, by, duration, true, false));
 }
 TweenHandle LocalMove(Transform& target, glm::vec3 to, float duration)
 {
-    return Register(std::make_shared<MoveTween>(target, to, duration, false, true));
+    return Register(target, std::make_shared<MoveTween>(target, to, duration, false, true));
 }
 TweenHandle Rotate(Transform& target, glm::vec3 eulerTo, float duration)
 {
-    return Register(std::make_shared<RotateTween>(target, eulerTo, duration, false));
+    return Register(target, std::make_shared<RotateTween>(target, eulerTo, duration, false));
 }
 TweenHandle LocalRotate(Transform& target, glm::vec3 eulerTo, float duration)
 {
-    return Register(std::make_shared<RotateTween>(target, eulerTo, duration, true));
+    return Register(target, std::make_shared<RotateTween>(target, eulerTo, duration, true));
 }
 TweenHandle Scale(Transform& target, glm::vec3 to, float duration)
 {
-    return Register(std::make_shared<ScaleTween>(target, to, duration));
+    return Register(target, std::make_shared<ScaleTween>(target, to, duration));
 }
 TweenHandle PunchScale(Transform& target, glm::vec3 punch, float duration, int vibrato, float elasticity)
 {
-    return Register(std::make_shared<PunchScaleTween>(target, punch, duration, vibrato, elasticity));
+    return Register(target, std::make_shared<PunchScaleTween>(target, punch, duration, vibrato, elasticity));
 }
-TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter)
+TweenHandle Value(Host& host, float from, float to, float duration, std::function<void(float)> setter)
 {
-    return Register(std::make_shared<ValueTween>(from, to, duration, std::move(setter)));
+    return Register(host, std::make_shared<ValueTween>(from, to, duration, std::move(setter)));
 }
-std::shared_ptr<Sequence> NewSequence()
+std::shared_ptr<Sequence> NewSequence(Host& host)
 {
     auto s = std::make_shared<Sequence>();
-    Register(s);
+    Register(host, s);
     return s;
 }
 void Kill(Transform& target, bool complete)
 {
-    if (Host* host = Host::Current()) host->Tweens().KillTarget(&target, complete);
+    target.GetGameObject().GetHost().Tweens().KillTarget(&target, complete);
 }
 } // namespace Tweens
 

@@ -110,7 +110,8 @@ private:
     float _position = 0; // local time reached
 };
 
-// Factory of tweens; each is registered with the running host's tween runner.
+// Factory of tweens. A transform's tween runs on the host of the transform's scene
+// object; a value tween and a sequence, which have no target, on the host given.
 namespace Tweens
 {
 TweenHandle Move(Transform& target, glm::vec3 to, float duration);
@@ -122,8 +123,8 @@ TweenHandle Scale(Transform& target, glm::vec3 to, float duration);
 // Shakes the scale by punch and springs back: vibrato oscillations, elasticity 0..1.
 TweenHandle PunchScale(Transform& target, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 // A value from 'from' to 'to', handed to setter each step.
-TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter);
-std::shared_ptr<Sequence> NewSequence();
+TweenHandle Value(Host& host, float from, float to, float duration, std::function<void(float)> setter);
+std::shared_ptr<Sequence> NewSequence(Host& host);
 // Kills every tween on the target.
 void Kill(Transform& target, bool complete = false);
 } // namespace Tweens

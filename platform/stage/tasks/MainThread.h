@@ -1,6 +1,8 @@
 // The main thread of the game: the one thread that runs game logic. The host
 // that runs the frame loop installs itself here; tasks use it to decide
 // whether a completion resumes inline or is posted to the frame's queue.
+// Several hosts may live at once (a test's nested ones): the newest one still
+// alive is the one bound, whatever order they end in.
 #pragma once
 
 #include <functional>
@@ -26,8 +28,10 @@ public:
         void (*post)(void* host, std::function<void()> fn) = nullptr;
         void (*afterReal)(void* host, double seconds, std::function<void()> fn) = nullptr;
     };
-    // Called by the host when it starts and ends (Bind({}) unbinds).
+    // Called by a host when it starts, from its main thread: it is bound until it unbinds.
     static void Bind(const Binding& binding);
+    // Called by a host when it ends: the newest host still bound, if any, takes over.
+    static void Unbind(const void* host);
 };
 
 } // namespace Stage

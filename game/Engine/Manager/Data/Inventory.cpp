@@ -95,6 +95,15 @@ void Inventory::AfterInitializeEnvironment()
             slot.itemName == ItemName::unknown ? nullptr : World::GetItemDefinitionFromAllItem(slot.itemName);
 }
 
+void Inventory::ForgetDefinitions()
+{
+    for (auto& slot : Items())
+    {
+        if (slot.item != nullptr) slot.itemName = World::ItemNameOf(*slot.item);
+        slot.item = nullptr;
+    }
+}
+
 void Inventory::BeforSave()
 {
     for (auto& slot : Items())

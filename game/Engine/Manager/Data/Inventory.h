@@ -34,6 +34,9 @@ public:
     void OnLoadData();
     // Resolves every slot's definition from its stored name (the world has loaded).
     void AfterInitializeEnvironment();
+    // The world's item catalogue is going: every slot keeps the name of what it holds and lets go
+    // of its definition, until AfterInitializeEnvironment resolves them from the next world's.
+    void ForgetDefinitions();
     void BeforSave();
     void OnSaveData();
     void Save();
