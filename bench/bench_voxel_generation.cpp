@@ -1,7 +1,9 @@
 // Generation throughput of the voxel world with the game's painter: one
-// surface chunk from nothing (columns, paint, trees, vegetation, sunlight),
-// the start area at visible distance 8 on one worker and on all cores, and the
-// 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates.
+// surface chunk and one sky chunk from nothing (columns, paint, trees,
+// vegetation, sunlight), the start area at visible distance 8 and the
+// 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates,
+// each inline on one thread (workers:0) and on pools of 1, 2, 4 and 15
+// workers. Pin with taskset to give the pools the cores they are named for.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/WorkerPool.h"
@@ -13,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <thread>
 
 using namespace Voxel;
 using World::BiomeMoreVoxels;
@@ -54,13 +55,39 @@ void BM_SurfaceChunk(benchmark::State& state)
 }
 BENCHMARK(BM_SurfaceChunk)->Unit(benchmark::kMicrosecond);
 
-void StartArea(benchmark::State& state, int threads)
+// A chunk of the sky: the world's top layer, all air wherever the ground stays below it.
+void BM_SkyChunk(benchmark::State& state)
 {
+    TerrainGeneratorMoreVoxels generator;
+    generator.Init(Content());
+    ChunkGenerator chunks(Content(), generator);
+    const int top = FloorDiv(Content().world.maxHeight, ChunkSize);
+    int i = 0;
+    std::size_t withCells = 0;
+    for (auto _ : state)
+    {
+        const ChunkCoord c{(i * 7) % 257 - 128, top, (i * 13) % 263 - 131};
+        ++i;
+        ChunkResult r = chunks.Generate(c);
+        withCells += r.chunk.HasCells() ? 1 : 0;
+        benchmark::DoNotOptimize(r.chunk.CellsIfAny());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["with_cells"] = static_cast<double>(withCells);
+}
+BENCHMARK(BM_SkyChunk)->Unit(benchmark::kMicrosecond);
+
+// The start area at visible distance 8 until the world says it is initialised. workers 0:
+// strictly one thread, generation inline on the thread that swaps the chunks in; otherwise a
+// host's pool of that many workers on the manual clock (the game's set-up).
+void BM_StartArea(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
     std::size_t chunks = 0;
     for (auto _ : state)
     {
-        Stage::Host host(Workers(threads));
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &host.Workers());
+        std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
+        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
         world.SetVisibleDistance(8);
         world.Start(Content().world.startPosition);
         double clock = 0.0;
@@ -72,45 +99,19 @@ void StartArea(benchmark::State& state, int threads)
         chunks = world.ChunkCount();
     }
     state.counters["chunks"] = static_cast<double>(chunks);
-    state.counters["threads"] = threads;
 }
-void BM_StartArea_OneCore(benchmark::State& state) { StartArea(state, 1); }
-// Strictly one thread: generation runs inline on the thread that swaps the chunks in.
-void BM_StartArea_Inline(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
-        world.SetVisibleDistance(8);
-        world.Start(Content().world.startPosition);
-        double clock = 0.0;
-        while (!world.IsInitialised())
-        {
-            world.Update(clock, Content().world.startPosition);
-            clock += 1.0 / 60.0;
-        }
-        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
-    }
-}
-BENCHMARK(BM_StartArea_Inline)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_StartArea_TwoCores(benchmark::State& state) { StartArea(state, 2); }
-void BM_StartArea_AllCores(benchmark::State& state)
-{
-    StartArea(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
-BENCHMARK(BM_StartArea_OneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartArea_TwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartArea_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartArea)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer's volume: chunks x, z in -17..17, y in -7..2 (world y -112..47). Our world is
-// given a floor below it so every layer under the ground is painted solid.
-void Volume(benchmark::State& state, int threads)
+// given a floor below it so every layer under the ground is painted solid. workers 0: every
+// step inline on this one thread, swap-in and seams included.
+void BM_PeerVolume(benchmark::State& state)
 {
+    const int threads = static_cast<int>(state.range(0));
     WorldContent content = Content();
     content.world.minHeight = -112;
     for (auto _ : state)
     {
-        // threads 0: everything inline on this one thread, swap-in and seams included.
         std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
         Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
         world.GenerateBox({-17, -7, -17}, {17, 2, 17});
@@ -120,15 +121,7 @@ void Volume(benchmark::State& state, int threads)
     state.counters["chunks_per_s"] =
         benchmark::Counter(35.0 * 10.0 * 35.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-void BM_PeerVolume_Inline(benchmark::State& state) { Volume(state, 0); }
-void BM_PeerVolume_OneThread(benchmark::State& state) { Volume(state, 1); }
-void BM_PeerVolume_AllCores(benchmark::State& state)
-{
-    Volume(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
-BENCHMARK(BM_PeerVolume_Inline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PeerVolume_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PeerVolume_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PeerVolume)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
