@@ -5,6 +5,12 @@ namespace Voxel
 
 VoxelCell* Chunk::Cells()
 {
+    if (_cells && _shared)
+    {
+        // Someone reads the current cells: they keep them, the chunk writes a copy.
+        _cells = std::make_shared<ChunkCells>(*_cells);
+        _shared = false;
+    }
     if (!_cells)
     {
         // Default-initialised: every cell is written just below.
@@ -27,6 +33,7 @@ void Chunk::CompactIfEmpty()
         if (c.type != AirVoxel || c.light != light || c.flags != 0) return;
     _uniformLight = light;
     _cells.reset();
+    _shared = false;
 }
 
 bool Chunk::IsSkyColumn(int column) const

@@ -384,25 +384,29 @@ void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
         to->Cells()[ti].light = PackLight(std::max(s, cell.Sun()), std::max(p, cell.Point()));
         queue.push_back({to, ti});
     };
-    // Faces: the neighbour's cells next to ours raise ours, ours raise theirs.
+    // Faces: the neighbour's cells next to ours raise ours, ours raise theirs. Two cells of the
+    // same light leave each other as they are (a level only rises from a brighter one, and
+    // full sky falls only into a cell short of it), which is nearly every pair: dark rock
+    // against dark rock, open sky against open sky.
     const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    constexpr int strides[3] = {1, ONE_Y_ROW, ONE_Z_ROW};
     for (const auto& d : dirs)
     {
         Chunk* other = find(c + d);
         if (!other) continue;
+        // Both evenly lit air: nothing differs anywhere on the face.
+        if (!chunk.HasCells() && !other->HasCells() && chunk.UniformLight() == other->UniformLight()) continue;
+        const int axis = d.x ? 0 : (d.y ? 1 : 2);
+        const int edge = (d[axis] > 0) ? 15 : 0;
+        const int sa = strides[(axis + 1) % 3], sb = strides[(axis + 2) % 3];
+        const int mineBase = edge * strides[axis], theirBase = (15 - edge) * strides[axis];
         for (int a = 0; a < 16; ++a)
             for (int b = 0; b < 16; ++b)
             {
-                glm::ivec3 mine, theirs;
-                const int axis = d.x ? 0 : (d.y ? 1 : 2);
-                const int edge = (d[axis] > 0) ? 15 : 0;
-                mine[axis] = edge;
-                theirs[axis] = 15 - edge;
-                mine[(axis + 1) % 3] = theirs[(axis + 1) % 3] = a;
-                mine[(axis + 2) % 3] = theirs[(axis + 2) % 3] = b;
-                const int mi = VoxelIndexOf(mine.x, mine.y, mine.z);
-                const int ti = VoxelIndexOf(theirs.x, theirs.y, theirs.z);
+                const int mi = mineBase + a * sa + b * sb;
+                const int ti = theirBase + a * sa + b * sb;
                 const VoxelCell m = chunk.Get(mi), t = other->Get(ti);
+                if (m.light == t.light) continue;
                 // Full sky falls down through a face without loss.
                 if (d.y == 1 && t.Sun() == MaxLight && m.opacity == 0 && m.Sun() < MaxLight)
                 {

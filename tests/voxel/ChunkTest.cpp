@@ -66,3 +66,23 @@ TEST(Chunk, SkyColumnsKeepEachColumn)
     c.SetSkyColumn(70, false);
     EXPECT_FALSE(c.IsSkyColumn(70));
 }
+
+TEST(Chunk, ASharedChunkKeepsItsCellsWhileTheChunkWritesACopy)
+{
+    Chunk chunk(ChunkCoord{0, 0, 0});
+    chunk.Cells()[5].type = 3;
+    const auto shared = chunk.Share();
+    ASSERT_NE(shared, nullptr);
+    chunk.Cells()[5].type = 4;
+    chunk.Cells()[6].type = 7;
+    EXPECT_EQ(shared->cells[5].type, 3);
+    EXPECT_EQ(shared->cells[6].type, AirVoxel);
+    EXPECT_EQ(chunk.TypeAt(5), 4);
+    EXPECT_EQ(chunk.TypeAt(6), 7);
+    // Not shared any more: writes go to the chunk's own copy, which a new share sees.
+    const VoxelCell* own = chunk.Cells();
+    EXPECT_EQ(chunk.Cells(), own);
+    EXPECT_EQ(chunk.Share()->cells[6].type, 7);
+    // An all-air chunk shares nothing.
+    EXPECT_EQ(Chunk(ChunkCoord{1, 0, 0}).Share(), nullptr);
+}
