@@ -1,21 +1,27 @@
 // Voxmire's entry point.
-//   voxmire [--new] [--seed S]   the playable client (a window; the headless demo without a display)
-//   voxmire --screenshot FILE [--frames N] [--seed S]
+//   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--no-showcase] [--data-dir DIR]
+//                                the playable client (a window; the headless demo without a display)
+//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
+//           [--no-hud] [--no-showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
 //   any of them with --native-half=desktop|java
 //                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
-#include "app/Sim.h"
+//   voxmire --help               this usage
+// An unknown option is an error: the usage goes to standard error and the exit code is 2.
+#include "app/sim/Sim.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
+#include "platform/stage/DataDirLock.h"
 #include "platform/stage/Json.h"
 #include "platform/stage/Log.h"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,111 +84,196 @@ std::string Summary(const Stage::Json& state)
     return out.str();
 }
 
-// Takes --native-half=NAME out of the arguments and makes it the games' choice; false for a name this build lacks.
-bool TakeNativeHalf(int& argc, char** argv)
+// A native half this build has ("desktop", "java" with the Java half built).
+std::string CheckNativeHalf(const std::string& name)
 {
-    constexpr std::string_view flag = "--native-half=";
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view arg = argv[i];
-        if (!arg.starts_with(flag)) continue;
-        const std::string name(arg.substr(flag.size()));
-        if (!Voxmire::IsNativeHalf(name))
-        {
-            std::cerr << "voxmire: no native half \"" << name << "\" in this build (desktop"
-                      << (Voxmire::IsNativeHalf("java") ? ", java" : "; java needs -DVOXMIRE_KIVO_JAVA=ON") << ")\n";
-            return false;
-        }
-        Voxmire::SetDefaultNativeHalf(name);
-        std::copy(argv + i + 1, argv + argc + 1, argv + i); // argv[argc] stays null
-        --argc;
-        --i;
-    }
-    return true;
+    if (Voxmire::IsNativeHalf(name)) return {};
+    return std::string("no native half \"") + name + "\" in this build (desktop" +
+           (Voxmire::IsNativeHalf("java") ? ", java" : "; java needs -DVOXMIRE_KIVO_JAVA=ON") + ")";
 }
 } // namespace
 
-int main(int argc, char** argv)
+namespace
 {
-    if (!TakeNativeHalf(argc, argv)) return 2;
-    const bool simCommand = argc > 1 && std::string_view(argv[1]) == "sim";
-#ifdef VOXMIRE_HAS_CLIENT
-    if (!simCommand)
+int PlayDemo(const std::filesystem::path& dataDir)
+{
+    std::filesystem::path dir = dataDir;
+    std::filesystem::path scratch;
+    if (dir.empty())
     {
-        // The window client: a screenshot run, or the game to play when a display is there.
-        Voxmire::Client::ScreenshotOptions shot;
-        std::string error;
-        if (Voxmire::Client::ParseScreenshot(argc, argv, shot, error)) return Voxmire::Client::RunScreenshot(shot);
-        if (!error.empty())
-        {
-            std::cerr << "voxmire: " << error << "\n";
-            return 2;
-        }
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((display && *display) || (wayland && *wayland)) return Voxmire::Client::RunClient(argc, argv);
-        std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
+        // The demo plays in a folder of its own, so it never touches the player's saves.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-demo-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) != nullptr) scratch = dir = tmpl;
     }
+    {
+        Voxmire::Sim runner(dir);
+        std::istringstream script(DemoScript);
+        std::string line;
+        while (std::getline(script, line))
+        {
+            const auto result = runner.Execute(line);
+            std::cout << "> " << line << "\n";
+            if (result.contains("data"))
+                std::cout << "  " << Summary(result) << "\n";
+            else
+                std::cout << "< " << result.dump() << "\n";
+        }
+    }
+    if (!scratch.empty())
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    }
+    return 0;
+}
+
+int RunSim(const std::filesystem::path& dataDir, const std::string& script)
+{
+    Voxmire::Sim runner(dataDir);
+    if (script.empty()) return runner.Run(std::cin, std::cout);
+    std::ifstream file(script);
+    if (!file)
+    {
+        std::cerr << "voxmire: cannot read " << script << "\n";
+        return 2;
+    }
+    return runner.Run(file, std::cout);
+}
+
+#ifdef VOXMIRE_HAS_CLIENT
+// A whole number from 0 to 2^64 - 1, written in decimal digits only.
+std::string CheckSeed(const std::string& text)
+{
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!text.empty() && ec == std::errc() && end == text.data() + text.size()) return {};
+    return "must be a whole number from 0 to 18446744073709551615";
+}
+
+// "WIDTHxHEIGHT", each 64 to 8192.
+std::string CheckSize(const std::string& text)
+{
+    int w = 0, h = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &rest) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192)
+        return {};
+    return "must be WIDTHxHEIGHT, each from 64 to 8192";
+}
+
+void ReadSize(const std::string& text, int& width, int& height)
+{
+    if (!text.empty()) std::sscanf(text.c_str(), "%dx%d", &width, &height);
+}
 #endif
-    CLI::App app{"Voxmire, a voxel survival game"};
+} // namespace
+
+static int Run(int argc, char** argv)
+{
+    CLI::App app{"Voxmire, a voxel survival game. Without a subcommand: the game in a window (the headless demo "
+                 "when there is no display)."};
+    app.name("voxmire");
+    app.footer("\nWays to start:\n"
+               "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--no-showcase] [--data-dir DIR]\n"
+               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
+               "          [--no-hud] [--no-showcase] [--data-dir DIR]\n"
+               "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
+               "  voxmire --help\n"
+               "Each takes --native-half=desktop|java (Kivo's native half; java: its Java half on an embedded JVM).");
     std::string dataDir;
+    std::string nativeHalf;
     app.add_option("--data-dir", dataDir, "where stored settings and saves live");
-    auto* sim = app.add_subcommand("sim", "run the game headless, driven by JSON command lines");
+    app.add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
+        ->check(CheckNativeHalf);
+#ifdef VOXMIRE_HAS_CLIENT
+    Voxmire::Client::ClientOptions client;
+    Voxmire::Client::ScreenshotOptions shot;
+    std::string size;
+    std::uint64_t seed = 0;
+    float hour = -1;
+    bool noShowcase = false, noVsync = false, noHud = false;
+    app.add_flag("--new", client.newGame, "start a new game even when a stored one exists");
+    app.add_option("--seed", seed, "the seed of a new game (window: 0 takes one from the clock)")
+        ->check(CheckSeed);
+    app.add_option("--hour", hour, "set the world's clock at start")->check(CLI::Range(0.0f, 24.0f));
+    app.add_option("--size", size, "the window or picture size, WIDTHxHEIGHT")->check(CheckSize);
+    app.add_flag("--no-vsync", noVsync, "draw without waiting for the display");
+    app.add_flag("--no-showcase", noShowcase, "no creatures and block items shown near the start");
+    app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
+    app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
+    app.add_flag("--bag", shot.bag, "screenshot with the bag open");
+    app.add_flag("--third", shot.thirdPerson, "screenshot in the third-person view");
+    app.add_flag("--no-hud", noHud, "screenshot without the HUD");
+#endif
+    auto* sim = app.add_subcommand("sim", "run the game headless, driven by JSON command lines (docs/sim.md)");
     std::string script;
     bool demo = false;
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
     sim->add_flag("--demo", demo, "play a short demo game");
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
-    if (simCommand)
+    sim->add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
+        ->check(CheckNativeHalf);
+
+    try
     {
-        CLI11_PARSE(app, argc, argv);
+        app.parse(argc, argv);
+    }
+    catch (const CLI::CallForHelp& e)
+    {
+        return app.exit(e);
+    }
+    catch (const CLI::ParseError& e)
+    {
+        std::cerr << "voxmire: " << e.what() << "\n\n" << app.help();
+        return 2;
     }
 
-    if (sim->parsed() || true)
+    if (!nativeHalf.empty()) Voxmire::SetDefaultNativeHalf(nativeHalf);
+
+    if (sim->parsed())
     {
-        std::filesystem::path dir = dataDir;
-        std::filesystem::path scratch;
-        if ((demo || !sim->parsed()) && dir.empty())
-        {
-            // The demo plays in a folder of its own, so it never touches the player's saves.
-            std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-demo-XXXXXX").string();
-            if (mkdtemp(tmpl.data()) != nullptr) scratch = dir = tmpl;
-        }
-        if (demo || !sim->parsed())
-        {
-            {
-                Voxmire::Sim runner(dir);
-                std::istringstream script(DemoScript);
-                std::string line;
-                while (std::getline(script, line))
-                {
-                    const auto result = runner.Execute(line);
-                    std::cout << "> " << line << "\n";
-                    if (result.contains("data"))
-                        std::cout << "  " << Summary(result) << "\n";
-                    else
-                        std::cout << "< " << result.dump() << "\n";
-                }
-            }
-            if (!scratch.empty())
-            {
-                std::error_code ec;
-                std::filesystem::remove_all(scratch, ec);
-            }
-            return 0;
-        }
-        Voxmire::Sim runner(dir);
-        if (!script.empty())
-        {
-            std::ifstream file(script);
-            if (!file)
-            {
-                std::cerr << "voxmire: cannot read " << script << "\n";
-                return 2;
-            }
-            return runner.Run(file, std::cout);
-        }
-        return runner.Run(std::cin, std::cout);
+        if (demo) return PlayDemo(dataDir);
+        return RunSim(dataDir, script);
     }
-    return 0;
+#ifdef VOXMIRE_HAS_CLIENT
+    const bool seedGiven = app.count("--seed") > 0;
+    const bool hourGiven = app.count("--hour") > 0;
+    if (!shot.path.empty())
+    {
+        if (seedGiven) shot.seed = seed;
+        if (hourGiven) shot.hour = hour;
+        ReadSize(size, shot.width, shot.height);
+        shot.hud = !noHud;
+        shot.showcase = !noShowcase;
+        shot.dataDir = dataDir;
+        return Voxmire::Client::RunScreenshot(shot);
+    }
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+    {
+        client.seed = seed;
+        client.hour = hour;
+        ReadSize(size, client.width, client.height);
+        client.vsync = !noVsync;
+        client.showcase = !noShowcase;
+        client.dataDir = dataDir;
+        return Voxmire::Client::RunClient(client);
+    }
+    std::cerr << "voxmire: no display; playing the headless demo instead (voxmire sim --demo)\n";
+#endif
+    return PlayDemo(dataDir);
+}
+
+int main(int argc, char** argv)
+{
+    try
+    {
+        return Run(argc, argv);
+    }
+    catch (const Stage::DataDirInUse& e)
+    {
+        // A second copy on the same data folder plays nothing and writes nothing.
+        std::cerr << "voxmire: " << e.what() << "\n";
+        return 1;
+    }
 }

@@ -1,5 +1,6 @@
-# Shared settings for every target of ours: warnings are errors, the include
-# root is the repository, sanitizers when asked for.
+# Shared settings for every target of ours: warnings on (errors with
+# VOXMIRE_WARNINGS_AS_ERRORS), the include root is the repository, sanitizers
+# when asked for.
 
 set(VOXMIRE_ROOT "${CMAKE_SOURCE_DIR}")
 set(VOXMIRE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
@@ -12,8 +13,10 @@ if(VOXMIRE_SANITIZE)
 endif()
 
 function(voxmire_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(VOXMIRE_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   # Installed targets (Kivo's package) find their headers under the prefix's include folder.
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${VOXMIRE_ROOT}> $<INSTALL_INTERFACE:include>)
   target_compile_definitions(${target} PUBLIC $<BUILD_INTERFACE:VOXMIRE_CONTENT_DIR="${VOXMIRE_CONTENT_DIR}">)

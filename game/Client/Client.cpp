@@ -54,63 +54,7 @@ void ShowLoading(GlWindow& window, const std::string& what)
     window.Swap();
 }
 
-bool ParseSize(const char* text, int& w, int& h)
-{
-    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
-}
 } // namespace
-
-bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error)
-{
-    bool wanted = false;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        auto number = [&](auto& into, double lo, double hi) {
-            if (!hasValue)
-            {
-                error = std::string(a) + " needs a value";
-                return false;
-            }
-            char* end = nullptr;
-            const double v = std::strtod(argv[++i], &end);
-            if (end == argv[i] || *end != '\0' || v < lo || v > hi)
-            {
-                error = std::string("bad value for ") + std::string(a) + ": " + argv[i];
-                return false;
-            }
-            into = static_cast<std::remove_reference_t<decltype(into)>>(v);
-            return true;
-        };
-        if (a == "--screenshot")
-        {
-            wanted = true;
-            if (!hasValue)
-            {
-                error = "--screenshot needs a file";
-                return true;
-            }
-            out.path = argv[++i];
-        }
-        else if (a == "--frames") { if (!number(out.frames, 1, 100000)) return true; }
-        else if (a == "--seed") { if (!number(out.seed, 0, 9.0e15)) return true; }
-        else if (a == "--hour") { if (!number(out.hour, 0, 24)) return true; }
-        else if (a == "--size")
-        {
-            if (!hasValue || !ParseSize(argv[++i], out.width, out.height))
-            {
-                error = "--size needs WIDTHxHEIGHT";
-                return true;
-            }
-        }
-        else if (a == "--bag") out.bag = true;
-        else if (a == "--third") out.thirdPerson = true;
-        else if (a == "--no-hud") out.hud = false;
-        else if (a == "--no-showcase") out.showcase = false;
-    }
-    return wanted;
-}
 
 int RunScreenshot(const std::string& path, int frames, std::uint64_t seed)
 {
@@ -153,31 +97,6 @@ int RunScreenshot(const ScreenshotOptions& options)
     return 0;
 }
 
-int RunClient(int argc, char** argv)
-{
-    ClientOptions o;
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string_view a = argv[i];
-        if (a == "--seed" && i + 1 < argc) o.seed = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--new") o.newGame = true;
-        else if (a == "--hour" && i + 1 < argc) o.hour = std::clamp(static_cast<float>(std::atof(argv[++i])), 0.0f, 24.0f);
-        else if (a == "--size" && i + 1 < argc)
-        {
-            int w = 0, h = 0;
-            if (ParseSize(argv[++i], w, h))
-            {
-                o.width = w;
-                o.height = h;
-            }
-        }
-        else if (a == "--no-vsync") o.vsync = false;
-        else if (a == "--no-showcase") o.showcase = false;
-        else if (a == "--data-dir" && i + 1 < argc) o.dataDir = argv[++i];
-    }
-    return RunClient(o);
-}
-
 int RunClient(const ClientOptions& options)
 {
     WindowOptions wo;
@@ -210,7 +129,7 @@ int RunClient(const ClientOptions& options)
     controls.onBag = [&] { s.ToggleBag(); };
     controls.onView = [&] { s.ToggleView(); };
     SDL_StartTextInput();
-    bool running = true, focused = true;
+    bool running = true;
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
@@ -220,8 +139,10 @@ int RunClient(const ClientOptions& options)
             if (e.type == SDL_QUIT)
             {
                 // Closing the window is leaving the app: focus goes first, so the world
-                // saves as it does when a phone sends the game away, then quit.
-                if (focused) s.App().Focus(false);
+                // saves as it does when a phone sends the game away, then quit. Focus is
+                // lost again even when the window was already unfocused: the world and the
+                // bags then save in the same frame and make one whole save point.
+                s.App().Focus(false);
                 s.App().Quit();
                 running = false;
                 return;
@@ -231,13 +152,11 @@ int RunClient(const ClientOptions& options)
                 switch (e.window.event)
                 {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focused = false;
                     controls.Release();
                     s.Input().ReleaseAll();
                     s.App().Focus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focused = true;
                     s.App().Focus(true);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED: s.App().Pause(true); break;

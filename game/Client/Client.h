@@ -39,19 +39,13 @@ struct ScreenshotOptions
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };
 
-// Parses the client's options (--new, --seed S, --hour H, --size WxH, --no-vsync, --no-showcase,
-// --data-dir DIR) and
-// runs the window until it is closed. Returns the process exit code.
-int RunClient(int argc, char** argv);
+// Runs the window until it is closed. Returns the process exit code. (The command line is read by
+// main(), app/main.cpp, which refuses what it does not know.)
 int RunClient(const ClientOptions& options);
 
 // Starts a world, renders the frames on a manual clock (the same picture on every run),
 // writes the last one as a PNG and prints the frame times. Returns the process exit code.
 int RunScreenshot(const ScreenshotOptions& options);
 int RunScreenshot(const std::string& path, int frames, std::uint64_t seed);
-
-// Reads --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third] [--no-hud] [--no-showcase];
-// false when --screenshot is absent. Bad values are reported in error.
-bool ParseScreenshot(int argc, char** argv, ScreenshotOptions& out, std::string& error);
 
 } // namespace Voxmire::Client

@@ -37,7 +37,13 @@ ClientSession::~ClientSession()
 bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
 {
     if (continueGame)
-        _app.Continue();
+    {
+        if (const auto continued = _app.Continue(); !continued.ok)
+        {
+            std::fprintf(stderr, "voxmire: %s (voxmire --new starts a new game)\n", continued.error.c_str());
+            return false;
+        }
+    }
     else
         _app.NewGame(seed);
     // The game's world and player, once, from the running game.

@@ -4,6 +4,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/Managers/SavePoints.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/Voxmire/GameNativeHalf.h"
@@ -11,6 +12,7 @@
 #include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/InputController.h"
 #include "platform/stage/DataDir.h"
+#include "platform/stage/DataDirLock.h"
 #include "platform/stage/GameObject.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Scene.h"
@@ -39,12 +41,19 @@ void GameApp::AddSceneContent(const std::string& scene, std::function<void(GameA
 
 GameApp::GameApp(GameOptions options) : _options(std::move(options))
 {
+    if (!_options.dataDir.empty()) Stage::DataDir::SetOverride(_options.dataDir);
+    // One copy of the game per data folder, before anything in it is read.
+    Stage::DataDirLock::AcquireOrThrow(Stage::DataDir::Path());
     // A fresh process: an empty registry, the stored settings of the data folder.
     ServiceLocator::Reset();
     Stage::StoredSettings::Reset();
-    if (!_options.dataDir.empty()) Stage::DataDir::SetOverride(_options.dataDir);
     _host = std::make_unique<Stage::Host>(Stage::HostOptions{.manualClock = _options.manualClock,
                                                              .workers = _options.workers});
+    // Both stores are brought to one save point before the bags and the player data are read.
+    _savePoints = std::make_unique<Managers::SavePoints>(
+        World::GameWorld::SavePath(), [host = _host.get()] { return host->GetTime().frameCount; });
+    _savePoints->Recover();
+    ServiceLocator::AddService<Managers::SavePoints>(_savePoints.get());
     _physics = std::make_unique<Stage::PhysicsWorld>(*_host);
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
@@ -70,8 +79,9 @@ void GameApp::RegisterScenes()
 {
     auto build = [this](const std::string& name) {
         return [this, name](Stage::Scene& scene) {
-            // Each scene has its start-up object; only the first one initialises the registry.
-            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>();
+            // Each scene has its start-up object for the save hooks; the first scene's (the home
+            // screen's) fills the registry, once at start.
+            scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
                 scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
@@ -92,31 +102,54 @@ void GameApp::NewGame(std::uint64_t seed)
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->PrepareForNewGame();
     Managers::PrepareBagsForNewGame();
+    _savePoints->NewGame();
     Managers::worldSeed = seed;
     LoadScene(GameScene);
     _inGame = true;
     Managers::WaitForWorld(*_host);
 }
 
-void GameApp::Continue()
+GameResult GameApp::Continue()
 {
+    const Managers::ContinuePlan plan = _savePoints->PlanContinue();
+    if (!plan.ok) return {false, plan.refusal};
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->continueGame = true;
     LoadScene(GameScene);
     _inGame = true;
     Managers::WaitForWorld(*_host);
+    return {};
 }
 
 bool GameApp::InGame() const { return _inGame; }
 
-void GameApp::Pause(bool paused) { _host->ApplicationPause(paused); }
-void GameApp::Focus(bool focused) { _host->ApplicationFocus(focused); }
-void GameApp::Quit() { _host->ApplicationQuit(); }
-
-void GameApp::SaveAll()
+GameResult GameApp::Pause(bool paused)
 {
-    Pause(true);
-    Focus(false);
+    _savePoints->BeginReport();
+    _host->ApplicationPause(paused);
+    return {_savePoints->Report().ok, _savePoints->Report().error};
+}
+
+GameResult GameApp::Focus(bool focused)
+{
+    _savePoints->BeginReport();
+    _host->ApplicationFocus(focused);
+    return {_savePoints->Report().ok, _savePoints->Report().error};
+}
+
+GameResult GameApp::Quit()
+{
+    _savePoints->BeginReport();
+    _host->ApplicationQuit();
+    return {_savePoints->Report().ok, _savePoints->Report().error};
+}
+
+GameResult GameApp::SaveAll()
+{
+    GameResult paused = Pause(true);
+    GameResult focused = Focus(false);
+    if (!paused.ok && !focused.ok) paused.error += "; " + focused.error;
+    return paused.ok ? focused : paused;
 }
 
 void GameApp::Advance(double seconds, int fps) { _host->Advance(seconds, fps); }

@@ -26,6 +26,11 @@ namespace Voxel
 class InputController;
 }
 
+namespace Managers
+{
+class SavePoints;
+}
+
 namespace Kivo::Internal
 {
 class INativeHalf;
@@ -33,6 +38,13 @@ class INativeHalf;
 
 namespace Voxmire
 {
+
+// What a save or a continue came to: done, or why not (in words for the player).
+struct GameResult
+{
+    bool ok = true;
+    std::string error;
+};
 
 struct GameOptions
 {
@@ -49,6 +61,8 @@ public:
     static constexpr const char* HomeScene = "Home";
     static constexpr const char* GameScene = "SampleScene";
 
+    // Takes the data folder for this process: raises Stage::DataDirInUse when another
+    // process is playing on it.
     explicit GameApp(GameOptions options = {});
     ~GameApp();
     GameApp(const GameApp&) = delete;
@@ -61,17 +75,18 @@ public:
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
-    // The home screen's continue: the game scene from what was stored.
-    void Continue();
+    // The home screen's continue: the game scene from the newest save point both stores
+    // hold. Refused (nothing loaded, nothing stored changed) when there is none to load.
+    GameResult Continue();
     bool InGame() const;
     std::uint64_t Seed() const { return _seed; }
 
-    // The phone's application hooks.
-    void Pause(bool paused);
-    void Focus(bool focused);
-    void Quit();
-    // Going to the background: pause, then focus lost.
-    void SaveAll();
+    // The phone's application hooks; a save they make that does not commit is reported.
+    GameResult Pause(bool paused);
+    GameResult Focus(bool focused);
+    GameResult Quit();
+    // Going to the background: pause, then focus lost (bags, player data, world save).
+    GameResult SaveAll();
 
     // Steps real time on the manual clock at fps frames per second.
     void Advance(double seconds, int fps = 60);
@@ -93,6 +108,7 @@ private:
     std::unique_ptr<Stage::PhysicsWorld> _physics;
     std::unique_ptr<Voxel::InputController> _input;
     std::unique_ptr<Stage::AudioSystem> _audio;
+    std::unique_ptr<Managers::SavePoints> _savePoints;
     std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::uint64_t _seed = 0;
     bool _inGame = false;

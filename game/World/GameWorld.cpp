@@ -5,6 +5,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Managers/ManagerData.h"
+#include "game/Managers/SavePoints.h"
 #include "game/World/DayCounter.h"
 #include "game/World/ItemVocabulary.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
@@ -18,7 +19,7 @@
 #include "platform/voxel/VoxelWorldCollider.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldSounds.h"
-#include "platform/voxel/WorldSaveInfo.h"
+#include "platform/voxel/WorldSave.h"
 
 namespace World
 {
@@ -39,13 +40,15 @@ void GameWorld::Awake()
         content.emplace();
     }
     std::uint64_t seed = Managers::worldSeed;
-    if (data->continueGame)
-    {
-        if (auto saved = Voxel::ReadSavedSeed(SavePath().string()))
-            seed = *saved;
-        else
-            Stage::Log::Warning("no readable world save to continue; a new world is generated");
-    }
+    // A continued game is the save point continue checked and read: its world, its seed.
+    std::shared_ptr<const Voxel::SavedWorld> saved;
+    if (data->continueGame && ServiceLocator::ServiceAvailable<Managers::SavePoints>())
+        saved = ServiceLocator::GetService<Managers::SavePoints>()->TakeContinued();
+    if (saved && saved->point.seed)
+        seed = *saved->point.seed;
+    else if (data->continueGame)
+        Stage::Log::Error("a game is continued without a world save read for it; a world of seed " +
+                          std::to_string(seed) + " is generated");
     content->world.seed = seed;
 
     _world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(),
@@ -70,8 +73,7 @@ void GameWorld::Awake()
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
-    if (data->continueGame && std::filesystem::exists(SavePath()))
-        if (!_world->LoadGame(SavePath().string())) Stage::Log::Error("the world save could not be read");
+    if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();
     if (data->continueGame && _focus == glm::vec3(0.0f)) _focus = SpawnPoint();
 }
@@ -101,9 +103,10 @@ void GameWorld::Update()
 
 bool GameWorld::Save()
 {
-    const bool ok = _world->SaveGame(SavePath().string());
-    if (!ok) Stage::Log::Error("the world save could not be written");
-    return ok;
+    // A failure is logged by the save; the world stays modified in memory for the next one.
+    if (ServiceLocator::ServiceAvailable<Managers::SavePoints>())
+        return ServiceLocator::GetService<Managers::SavePoints>()->SaveWorld(*_world);
+    return Voxel::WorldSave::Save(*_world, SavePath().string()).ok;
 }
 
 void GameWorld::OnDestroy()

@@ -77,6 +77,26 @@ void CachedStoredSettings::SetFloat(std::string_view key, float value)
 
 void CachedStoredSettings::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
+std::optional<StoredValue> CachedStoredSettings::GetValue(std::string_view key)
+{
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
+}
+
+void CachedStoredSettings::SetValue(std::string_view key, const StoredValue& value)
+{
+    if (std::holds_alternative<UnreadableValue>(value))
+    {
+        Log::Warning("Stored setting \"" + std::string(key) + "\" not set: an unreadable value cannot be stored");
+        return;
+    }
+    if (const float* real = std::get_if<float>(&value))
+        SetFloat(key, *real); // refuses NaN as SetFloat does
+    else
+        Write(key, value);
+}
+
 bool CachedStoredSettings::HasKey(std::string_view key) { return _values.find(key) != _values.end(); }
 
 void CachedStoredSettings::DeleteKey(std::string_view key)

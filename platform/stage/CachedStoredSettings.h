@@ -36,6 +36,9 @@ public:
     void SetFloat(std::string_view key, float value) final;
     void SetString(std::string_view key, std::string_view value) final;
 
+    std::optional<StoredValue> GetValue(std::string_view key) final;
+    void SetValue(std::string_view key, const StoredValue& value) final;
+
     bool HasKey(std::string_view key) final;
     void DeleteKey(std::string_view key) final;
     void DeleteAll() final;
@@ -45,7 +48,8 @@ public:
     void EndBatch() final;
 
     // True when some write has not been committed yet.
-    bool HasPendingWrites() const { return _deleteAll || !_dirty.empty(); }
+    bool HasPendingWrites() const final { return _deleteAll || !_dirty.empty(); }
+    bool IsDurable() const override { return true; }
     int BatchDepth() const { return _batchDepth; }
 
 protected:

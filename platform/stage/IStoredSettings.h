@@ -12,6 +12,9 @@
 // Used from the main thread only.
 #pragma once
 
+#include "platform/stage/StoredValue.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +35,11 @@ public:
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
 
+    // The value a key holds, of whichever kind (none when absent): for copying keys as they are.
+    virtual std::optional<StoredValue> GetValue(std::string_view key) = 0;
+    // Writes a value of whichever kind; an unreadable value cannot be written (a warning, no change).
+    virtual void SetValue(std::string_view key, const StoredValue& value) = 0;
+
     virtual bool HasKey(std::string_view key) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
@@ -42,6 +50,11 @@ public:
 
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
+
+    // True while some write has not been committed (a failed flush keeps its writes pending).
+    virtual bool HasPendingWrites() const = 0;
+    // False when nothing written can outlive this run (no database could be had).
+    virtual bool IsDurable() const = 0;
 };
 
 // Holds a batch open for its lifetime.

@@ -1,11 +1,11 @@
 #include "platform/stage/SqliteStoredSettings.h"
 
 #include "platform/stage/Log.h"
+#include "platform/stage/SqliteFile.h"
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <ctime>
 #include <sqlite3.h>
 #include <system_error>
 
@@ -14,25 +14,9 @@ namespace Stage
 namespace
 {
 namespace fs = std::filesystem;
+using Stage::SqliteFile;
 
-// Open failures that mean the file itself is unusable as our database. Busy,
-// out of memory, disk full and I/O errors are not the file's fault: such a
-// file is left where it is and this run keeps its settings in memory.
-bool FileIsUnusable(int code)
-{
-    switch (code & 0xff)
-    {
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_FORMAT: // also: a settings table of another layout
-        return true;
-    default:
-        return false;
-    }
-}
+std::string Quoted(const fs::path& path) { return SqliteFile::Quoted(path); }
 
 bool IsUtf8(std::string_view text)
 {
@@ -114,22 +98,34 @@ int CountCommit(void* counter)
     return 0; // let the commit go ahead
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
-
 } // namespace
 
 SqliteStoredSettings::SqliteStoredSettings(fs::path path) : _path(std::move(path))
 {
     OpenFailure failure;
-    if (TryOpen(failure)) return;
+    if (TryOpen(failure, false)) return;
     Close();
     ClearCache();
 
-    if (FileIsUnusable(failure.code) && MoveAside())
+    if (SqliteFile::IsUnusable(failure.code))
+    {
+        // A whole file that cannot be written here (a read-only folder or file) is still read.
+        OpenFailure readFailure;
+        if (TryOpen(readFailure, true))
+        {
+            _readOnly = true;
+            Log::Error("Stored settings at " + Quoted(_path) + " cannot be written here (" + failure.message +
+                       "); they are read, and changes are kept in memory for this run only");
+            return;
+        }
+        Close();
+        ClearCache();
+    }
+    if (SqliteFile::IsUnusable(failure.code) && MoveAside())
     {
         Log::Error("Stored settings at " + Quoted(_path) + " are unusable (" + failure.message + "); moved to " +
                    Quoted(_movedAsideTo) + ", starting with empty settings");
-        if (TryOpen(failure)) return;
+        if (TryOpen(failure, false)) return;
         Close();
         ClearCache();
     }
@@ -139,7 +135,7 @@ SqliteStoredSettings::SqliteStoredSettings(fs::path path) : _path(std::move(path
 
 SqliteStoredSettings::~SqliteStoredSettings() { Close(); }
 
-bool SqliteStoredSettings::TryOpen(OpenFailure& failure)
+bool SqliteStoredSettings::TryOpen(OpenFailure& failure, bool readOnly)
 {
     auto fail = [&](int code, std::string message) {
         failure = {code, std::move(message)};
@@ -153,15 +149,22 @@ bool SqliteStoredSettings::TryOpen(OpenFailure& failure)
                                              : failFromDb();
     };
 
-    const int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    // Read-only: as an immutable file, which needs neither a lock nor a journal beside it
+    // (the data folder is locked); not when a write must first be finished or rolled back.
+    if (readOnly && SqliteFile::HasJournal(_path))
+        return fail(SQLITE_CANTOPEN, "an unfinished write lies beside it and cannot be finished here");
+    const int rc = readOnly ? sqlite3_open_v2(SqliteFile::ImmutableUri(_path).c_str(), &_db,
+                                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                            : sqlite3_open_v2(_path.c_str(), &_db,
+                                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return _db != nullptr ? failFromDb() : fail(rc, sqlite3_errstr(rc));
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, 2000);
 
     // Exclusive locking before the first access: WAL then needs no shared-memory file,
     // and a second process cannot write the same settings behind this one's cache.
-    if (sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return failFromDb();
+    if (!readOnly && sqlite3_exec(_db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failFromDb();
     auto firstColumn = [](void* out, int, char** values, char**) {
         if (values[0] != nullptr && static_cast<std::string*>(out)->empty()) *static_cast<std::string*>(out) = values[0];
         return 0;
@@ -180,18 +183,24 @@ bool SqliteStoredSettings::TryOpen(OpenFailure& failure)
                      nullptr) != SQLITE_OK)
         return failFromDb();
     if (tables != "0" && !PrepareStatements()) return failLayout();
+    if (readOnly && tables == "0") return true; // nothing stored yet, and nothing can be
 
     std::string journal;
-    if (sqlite3_exec(_db, "PRAGMA journal_mode=WAL", firstColumn, &journal, nullptr) != SQLITE_OK) return failFromDb();
-    if (journal != "wal")
-        Log::Warning("Stored settings at " + Quoted(_path) + " use the " + journal + " journal: WAL is not available");
-    if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return failFromDb();
-    if (sqlite3_exec(_db,
-                     "CREATE TABLE IF NOT EXISTS settings("
-                     "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
-                     nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failFromDb();
-    if (_upsert == nullptr && !PrepareStatements()) return failLayout();
+    if (!readOnly)
+    {
+        if (sqlite3_exec(_db, "PRAGMA journal_mode=WAL", firstColumn, &journal, nullptr) != SQLITE_OK)
+            return failFromDb();
+        if (journal != "wal")
+            Log::Warning("Stored settings at " + Quoted(_path) + " use the " + journal +
+                         " journal: WAL is not available");
+        if (sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return failFromDb();
+        if (sqlite3_exec(_db,
+                         "CREATE TABLE IF NOT EXISTS settings("
+                         "key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            return failFromDb();
+        if (_upsert == nullptr && !PrepareStatements()) return failLayout();
+    }
 
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM settings", -1, &select, nullptr) != SQLITE_OK)
@@ -244,6 +253,12 @@ bool SqliteStoredSettings::Exec(const char* sql) { return sqlite3_exec(_db, sql,
 bool SqliteStoredSettings::Commit(const SettingsChanges& changes)
 {
     if (_db == nullptr) return true; // memory only for this run; said so when opening
+    if (_readOnly)
+    {
+        Log::Error("Stored settings: flush to " + Quoted(_path) +
+                   " failed (the file cannot be written here); the changes stay pending");
+        return false;
+    }
 
     bool ok = Exec("BEGIN IMMEDIATE");
     if (ok && changes.deleteAll) ok = Exec("DELETE FROM settings");
@@ -279,36 +294,19 @@ bool SqliteStoredSettings::Commit(const SettingsChanges& changes)
 
 bool SqliteStoredSettings::MoveAside()
 {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(_path, error))) return false;
-
-    char stamp[32] = {};
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    fs::path target = _path.string() + ".broken-" + stamp;
-    for (int n = 2; fs::exists(fs::symlink_status(target, error)); ++n)
-        target = _path.string() + ".broken-" + stamp + "-" + std::to_string(n);
-
-    fs::rename(_path, target, error);
-    if (error)
+    std::error_code missing;
+    if (!fs::exists(fs::symlink_status(_path, missing))) return false;
+    std::string error;
+    _movedAsideTo = SqliteFile::MoveAside(_path, "broken", error);
+    if (_movedAsideTo.empty())
     {
-        Log::Error("Stored settings at " + Quoted(_path) + " cannot be moved aside: " + error.message());
+        Log::Error("Stored settings at " + Quoted(_path) + " cannot be moved aside: " + error);
         return false;
     }
-    _movedAsideTo = target;
-    // The journal files belong to the moved file; left here they would be replayed into the new one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (!error.empty())
     {
-        const fs::path side = _path.string() + suffix;
-        if (!fs::exists(fs::symlink_status(side, error))) continue;
-        fs::rename(side, target.string() + suffix, error);
-        if (error)
-        {
-            Log::Error("Stored settings: " + Quoted(side) + " cannot be moved aside: " + error.message());
-            return false;
-        }
+        Log::Error("Stored settings: " + error);
+        return false;
     }
     return true;
 }

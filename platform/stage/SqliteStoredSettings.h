@@ -2,8 +2,10 @@
 // exclusive locking; docs/settings.md says why). Every stored row is read
 // into memory when the file is opened; Flush() writes the changed rows in one
 // transaction. A file that is not a usable settings database is logged, moved
-// aside next to itself (never deleted) and replaced by an empty one; when no
-// database can be had at all, the settings live in memory for this run.
+// aside next to itself (never deleted) and replaced by an empty one; a whole
+// file that cannot be written where it is (a read-only folder) is read, and
+// its flushes fail; when no database can be had at all, the settings live in
+// memory for this run.
 #pragma once
 
 #include "platform/stage/CachedStoredSettings.h"
@@ -28,6 +30,10 @@ public:
     const std::filesystem::path& Path() const { return _path; }
     // False when no database could be opened and nothing will outlive this run.
     bool IsPersistent() const { return _db != nullptr; }
+    // True when the file could only be read (a read-only folder or file): flushes fail and
+    // their changes stay pending.
+    bool IsReadOnly() const { return _readOnly; }
+    bool IsDurable() const override { return IsPersistent() && !_readOnly; }
     // Where an unusable file found at Path() was moved; empty when none was.
     const std::filesystem::path& MovedAsideTo() const { return _movedAsideTo; }
     // Transactions this connection has committed (counted by SQLite's commit hook).
@@ -43,7 +49,7 @@ private:
         std::string message;
     };
 
-    bool TryOpen(OpenFailure& failure);
+    bool TryOpen(OpenFailure& failure, bool readOnly);
     bool PrepareStatements();
     void Close();
     bool Exec(const char* sql);
@@ -55,6 +61,7 @@ private:
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     int _commits = 0;
+    bool _readOnly = false;
 };
 
 } // namespace Stage

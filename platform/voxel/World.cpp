@@ -255,6 +255,22 @@ int World::TreeIndexForRoot(const glm::ivec3& root, int /*model*/)
     return it->second.index;
 }
 
+std::vector<std::pair<glm::ivec3, int>> World::TreeRoots() const
+{
+    std::vector<std::pair<glm::ivec3, int>> roots;
+    roots.reserve(_treeIndexByRoot.size());
+    for (const auto& [key, tree] : _treeIndexByRoot) roots.emplace_back(tree.root, tree.index);
+    std::sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : CellKey(a.first) < CellKey(b.first);
+    });
+    return roots;
+}
+
+void World::RestoreTreeRoot(const glm::ivec3& root, int index)
+{
+    _treeIndexByRoot.insert_or_assign(CellKey(root), TreeRoot{root, index});
+}
+
 void World::SwapIn(ChunkResult result)
 {
     const auto key = ChunkKey(result.coord);
@@ -654,8 +670,8 @@ Chunk& World::InstallSavedChunk(Chunk chunk)
     return placed;
 }
 
-bool World::SaveGame(const std::string& path) { return WorldSave::Save(*this, path); }
+bool World::SaveGame(const std::string& path) { return WorldSave::Save(*this, path).ok; }
 
-bool World::LoadGame(const std::string& path) { return WorldSave::Load(*this, path); }
+bool World::LoadGame(const std::string& path) { return WorldSave::Load(*this, path).ok; }
 
 } // namespace Voxel

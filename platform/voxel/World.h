@@ -35,6 +35,13 @@ namespace Voxel
 
 class ItemCatalogue;
 
+// What the GetTreeIndex hook answers for a tree voxel besides a tree index (0 or more).
+// A voxel of no tree (a log the player placed, or any tree voxel while no registry is
+// set) is saved as an ordinary voxel and loaded without joining a tree; a voxel left out
+// of the save (the leaves of a tree whose fall is under way) is saved as air.
+constexpr int NoTree = -2;
+constexpr int LeftOutOfSave = -1;
+
 enum class DamageResult
 {
     None,        // nothing there, nothing done, or the type cannot be hit
@@ -140,6 +147,11 @@ public:
     // --- trees ---
     int TreeCounter() const { return _treeCounter; }
     void SetTreeCounter(int value) { _treeCounter = value; }
+    // The root cell of every tree the world has numbered, with its index: the parts of a
+    // tree generated later (a crown in the chunk above) take that index.
+    std::vector<std::pair<glm::ivec3, int>> TreeRoots() const;
+    // Numbers the tree at a root (a save gives back the index its saved voxels carry).
+    void RestoreTreeRoot(const glm::ivec3& root, int index);
 
     // --- clock ---
     WorldClock& Clock() { return _clock; }
@@ -149,9 +161,11 @@ public:
     void RegisterSavedObject(ISaveGameObject* object);
     void UnregisterSavedObject(ISaveGameObject* object);
     const std::vector<ISaveGameObject*>& SavedObjects() const { return _savedObjects; }
-    // Writes every modified chunk and every registered object in one transaction.
+    // Writes every modified chunk and every registered object in one transaction (as save
+    // point 0; WorldSave::Save numbers save points and says why a save failed).
     bool SaveGame(const std::string& path);
-    // Reads a save into this world (before streaming starts): chunks, trees, then objects.
+    // Reads the current save point of a save into this world (before streaming starts):
+    // chunks, trees, then objects. False when the file is missing or cannot be read whole.
     bool LoadGame(const std::string& path);
     std::vector<const Chunk*> ModifiedChunks() const;
     // Installs a chunk read from a save: relit, kept as modified.
@@ -161,7 +175,8 @@ public:
     std::function<void(int treeIndex, int treeModel, const ChunkCoord& chunk, int voxelIndex, bool isLog)>
         AddToTreeController;
     std::function<void(const ChunkCoord& chunk, int voxelIndex)> RemoveLogs;
-    // Tree index of a tree voxel for the save; -1 leaves the voxel out.
+    // Tree index of a tree voxel for the save: 0 or more, NoTree or LeftOutOfSave. Without
+    // the hook every tree voxel is saved as one of no tree.
     std::function<int(const ChunkCoord& chunk, int voxelIndex, const VoxelDefinition& type)> GetTreeIndex;
     std::function<void(const std::string& kind, const glm::vec3& position)> SummonMob;
     std::function<ISaveGameObject*(const SavedObject& object)> CreateSavedObject;

@@ -2,12 +2,15 @@
 // one JSON result per line.
 #include "platform/stage/Json.h"
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,14 +30,15 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the binary over the given command lines and returns the parsed results.
-    std::vector<Stage::Json> Run(const std::vector<std::string>& lines)
+    std::vector<Stage::Json> Run(const std::vector<std::string>& lines) { return Run(lines, dir / "data"); }
+    std::vector<Stage::Json> Run(const std::vector<std::string>& lines, const fs::path& dataDir)
     {
         const fs::path script = dir / "script.jsonl";
         {
             std::ofstream out(script);
             for (const auto& l : lines) out << l << "\n";
         }
-        const std::string command = std::string(VOXMIRE_BINARY) + " sim --data-dir '" + (dir / "data").string() +
+        const std::string command = std::string(VOXMIRE_BINARY) + " sim --data-dir '" + dataDir.string() +
                                     "' --script '" + script.string() + "' 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         EXPECT_NE(pipe, nullptr);
@@ -159,4 +163,94 @@ TEST_F(RunnerTest, LogsToPlanksSticksAndATableSurviveSaveAndRestart)
     EXPECT_EQ(after["bags"]["bag8"], before["bags"]["bag8"]);
     EXPECT_EQ(after["bags"]["bag16"], before["bags"]["bag16"]);
     EXPECT_TRUE(after["data"]["continueGame"].get<bool>());
+}
+
+namespace
+{
+// The settings database of a data folder, with one table whose name and schema hold the byte 0xFF.
+void WriteSettingsWithAByteFFInTheSchema(const fs::path& db)
+{
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    const char* sql = "CREATE TABLE x(a); PRAGMA writable_schema=ON;"
+                      "UPDATE sqlite_master SET name = CAST(X'78FF' AS TEXT),"
+                      " sql = CAST(X'435245415445205441424C452078FF28612900' AS TEXT) WHERE name = 'x';";
+    EXPECT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+}
+} // namespace
+
+TEST_F(RunnerTest, LogLinesThatAreNotUtf8AreEscapedAndTheRunnerGoesOn)
+{
+    // A data folder whose name is not UTF-8, holding a settings file that is not a database: the
+    // stored settings log the path when they move the file aside.
+    const fs::path badName = dir / "data\xff";
+    fs::create_directories(badName);
+    std::ofstream(badName / "settings.db") << "not a database at all";
+    // A settings database whose schema holds a byte 0xFF: SQLite's message quotes it.
+    const fs::path badSchema = dir / "schema";
+    fs::create_directories(badSchema);
+    WriteSettingsWithAByteFFInTheSchema(badSchema / "settings.db");
+
+    for (const auto& data : {badName, badSchema})
+    {
+        auto r = Run({R"({"cmd":"state"})", R"({"cmd":"log"})", R"({"cmd":"new_game","seed":2})", R"({"cmd":"log"})"},
+                     data);
+        ASSERT_EQ(r.size(), 4u) << data;
+        for (const auto& x : r) EXPECT_TRUE(x["ok"].get<bool>()) << x.dump();
+        bool escaped = false;
+        for (const auto& line : r[1]["lines"])
+            escaped = escaped || line["text"].get<std::string>().find("\\xff") != std::string::npos;
+        EXPECT_TRUE(escaped) << r[1].dump();
+    }
+}
+
+namespace
+{
+struct Outcome
+{
+    std::string out; // standard output and standard error
+    int status = -1;
+};
+
+Outcome Shell(const std::string& arguments)
+{
+    Outcome o;
+    FILE* pipe = popen((std::string(VOXMIRE_BINARY) + " " + arguments + " 2>&1 </dev/null").c_str(), "r");
+    if (pipe == nullptr) return o;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) o.out.append(buffer, n);
+    const int status = pclose(pipe);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+} // namespace
+
+TEST(RunnerCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnErrorWithTheUsage)
+{
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        const char* says; // besides the usage
+    };
+    const Case cases[] = {
+        {"--help", 0, ""},
+        {"-h", 0, ""},
+        {"--bogus", 2, "--bogus"},
+        {"sim --bogus", 2, "--bogus"},
+        {"sim --demo extra", 2, "extra"},
+        {"--seed -1", 2, "--seed"},
+        {"--seed 18446744073709551616", 2, "--seed"},
+        {"--frames", 2, "--frames"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto o = Shell(c.arguments);
+        EXPECT_EQ(o.status, c.status) << c.arguments << "\n" << o.out;
+        EXPECT_NE(o.out.find("voxmire sim [--script FILE] [--data-dir DIR] [--demo]"), std::string::npos)
+            << c.arguments << "\n" << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << c.arguments << "\n" << o.out;
+    }
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 using namespace Render;
 
@@ -21,6 +22,14 @@ namespace
 std::vector<std::uint8_t> Pixels(const Bitmap& b)
 {
     return {b.Data(), b.Data() + b.Width() * b.Height() * 4};
+}
+
+// The same bytes as a string, to key a map: comparing vectors of bytes in a map makes GCC 12 at -O3 warn
+// falsely (-Wstringop-overread on the memcmp inside std::lexicographical_compare_three_way).
+std::string PixelKey(const Bitmap& b)
+{
+    const auto* data = reinterpret_cast<const char*>(b.Data());
+    return std::string(data, data + b.Width() * b.Height() * 4);
 }
 
 struct Looks : ::testing::Test
@@ -40,13 +49,13 @@ TEST_F(Looks, EveryItemHasItsOwnIconAndPaintingRepeats)
 {
     TextureAtlas tiles(&book);
     SpriteAtlas sprites(tiles, &book);
-    std::map<std::vector<std::uint8_t>, std::string> seen;
+    std::map<std::string, std::string> seen;
     int icons = 0;
     for (const auto& [name, value] : ::World::ItemNames())
     {
         if (value == ::World::ItemName::unknown || ::World::IsTag(value)) continue;
         const std::string n(name);
-        auto [it, fresh] = seen.emplace(Pixels(sprites.SpriteBitmap(n)), n);
+        auto [it, fresh] = seen.emplace(PixelKey(sprites.SpriteBitmap(n)), n);
         EXPECT_TRUE(fresh) << "'" << n << "' looks like '" << it->second << "'";
         ++icons;
     }

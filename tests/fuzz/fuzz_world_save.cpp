@@ -1,8 +1,10 @@
-// A world save whose rows hold arbitrary values: the save's own tables, with
+// A world save whose rows hold arbitrary values: the save's own tables (the
+// current save point's, sometimes the previous one's and the tree roots), with
 // fuzzed keys, coordinates, cell and tree blobs (raw bytes, or well-formed
 // planes of fuzzed cells so decoding gets past the compression) and object
 // maps. Loading never crashes; a tree voxel it reports lies in a loaded
-// chunk; the world saves again and that save loads.
+// chunk; the world saves again and that save loads. What a load moves aside
+// or copies is removed with the rest.
 #include "platform/stage/Log.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/World.h"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -119,28 +122,36 @@ bool Exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void WriteSave(FuzzedDataProvider& in, const std::string& path)
+std::string Tables(const std::string& prefix)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) __builtin_trap();
-    if (!Exec(db, "PRAGMA synchronous=OFF; BEGIN;"
-                  "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                  "CREATE TABLE chunks(x INTEGER, y INTEGER, z INTEGER, cells BLOB NOT NULL,"
-                  " trees BLOB, PRIMARY KEY(x, y, z));"
-                  "CREATE TABLE objects(id INTEGER PRIMARY KEY, kind TEXT NOT NULL,"
-                  " x REAL, y REAL, z REAL, data TEXT NOT NULL);"))
-        __builtin_trap();
+    return "CREATE TABLE " + prefix + "meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+           "CREATE TABLE " + prefix + "chunks(x INTEGER, y INTEGER, z INTEGER, cells BLOB NOT NULL,"
+           " trees BLOB, PRIMARY KEY(x, y, z));"
+           "CREATE TABLE " + prefix + "objects(id INTEGER PRIMARY KEY, kind TEXT NOT NULL,"
+           " x REAL, y REAL, z REAL, data TEXT NOT NULL);"
+           "CREATE TABLE " + prefix + "tree_roots(x INTEGER, y INTEGER, z INTEGER, tree INTEGER NOT NULL,"
+           " PRIMARY KEY(x, y, z));";
+}
+
+// The rows of one save point's tables (prefix "" or "previous_").
+void WritePoint(FuzzedDataProvider& in, sqlite3* db, const std::string& prefix)
+{
     sqlite3_stmt* meta = nullptr;
     sqlite3_stmt* chunk = nullptr;
     sqlite3_stmt* object = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO meta VALUES(?, ?);", -1, &meta, nullptr);
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO chunks VALUES(?, ?, ?, ?, ?);", -1, &chunk, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO objects(kind, x, y, z, data) VALUES(?, ?, ?, ?, ?);", -1, &object, nullptr);
-    static const char* const keys[] = {"format", "seed", "timeOfDay"};
-    for (int rows = in.ConsumeIntegralInRange<int>(0, 3); rows > 0; --rows)
+    sqlite3_stmt* root = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + prefix + "meta VALUES(?, ?);").c_str(), -1, &meta, nullptr);
+    sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + prefix + "chunks VALUES(?, ?, ?, ?, ?);").c_str(), -1, &chunk,
+                       nullptr);
+    sqlite3_prepare_v2(db, ("INSERT INTO " + prefix + "objects(kind, x, y, z, data) VALUES(?, ?, ?, ?, ?);").c_str(),
+                       -1, &object, nullptr);
+    sqlite3_prepare_v2(db, ("INSERT OR REPLACE INTO " + prefix + "tree_roots VALUES(?, ?, ?, ?);").c_str(), -1, &root,
+                       nullptr);
+    static const char* const keys[] = {"format", "seed", "timeOfDay", "generation"};
+    for (int rows = in.ConsumeIntegralInRange<int>(0, 4); rows > 0; --rows)
     {
         if (in.ConsumeBool())
-            sqlite3_bind_text(meta, 1, keys[in.ConsumeIntegralInRange<int>(0, 2)], -1, SQLITE_STATIC);
+            sqlite3_bind_text(meta, 1, keys[in.ConsumeIntegralInRange<int>(0, 3)], -1, SQLITE_STATIC);
         else
             BindAny(in, meta, 1);
         BindAny(in, meta, 2);
@@ -163,17 +174,38 @@ void WriteSave(FuzzedDataProvider& in, const std::string& path)
         sqlite3_step(object);
         sqlite3_reset(object);
     }
+    for (int rows = in.ConsumeIntegralInRange<int>(0, 3); rows > 0; --rows)
+    {
+        for (int c = 1; c <= 3; ++c)
+            BindCoordinate(in, root, c);
+        BindAny(in, root, 4);
+        sqlite3_step(root);
+        sqlite3_reset(root);
+    }
     sqlite3_finalize(meta);
     sqlite3_finalize(chunk);
     sqlite3_finalize(object);
+    sqlite3_finalize(root);
+}
+
+void WriteSave(FuzzedDataProvider& in, const std::string& path)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) __builtin_trap();
+    const bool previous = in.ConsumeBool();
+    if (!Exec(db, ("PRAGMA synchronous=OFF; BEGIN;" + Tables("") + (previous ? Tables("previous_") : "")).c_str()))
+        __builtin_trap();
+    WritePoint(in, db, "");
+    if (previous) WritePoint(in, db, "previous_");
     if (!Exec(db, "COMMIT;")) __builtin_trap();
     sqlite3_close(db);
 }
 
-void Remove(const std::string& path)
+// Everything in the folder: the saves, their journals, and what a load moved aside or copied.
+void RemoveAll(const fs::path& dir)
 {
-    for (const char* suffix : {"", "-wal", "-shm"})
-        fs::remove(path + suffix);
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::remove_all(entry.path());
 }
 } // namespace
 
@@ -195,8 +227,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string path = (dir / "save.db").string();
     const std::string again = (dir / "again.db").string();
-    Remove(path);
-    Remove(again);
+    RemoveAll(dir);
     FuzzedDataProvider in(data, size);
     WriteSave(in, path);
     {
@@ -209,7 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world->AddToTreeController = [&](int, int, const Voxel::ChunkCoord& c, int index, bool) {
             if (world->FindChunk(c) == nullptr || index < 0 || index >= Voxel::ChunkVoxels) __builtin_trap();
         };
-        (void)world->LoadGame(path);
+        const std::optional<std::int64_t> point =
+            in.ConsumeBool() ? std::nullopt : std::optional<std::int64_t>(in.ConsumeIntegralInRange<int>(-1, 2));
+        (void)Voxel::WorldSave::Load(*world, path, point);
         for (const auto& o : objects)
             world->RegisterSavedObject(o.get());
         world->GetTreeIndex = [](const Voxel::ChunkCoord&, int, const Voxel::VoxelDefinition&) { return 0; };

@@ -82,7 +82,7 @@ TEST_F(ManagerCraftTest, GridsMatchByStationScoreAndSet)
         Lay(c.bag, c.units);
         std::string trace = c.bag;
         for (auto u : c.units)
-            trace += " " + ToString(u);
+            trace.append(" ").append(ToString(u));
         SCOPED_TRACE(trace);
         const auto* recipe = Craft().Craft(Bag(c.bag).Items(), c.bag);
         if (c.result == unknown)

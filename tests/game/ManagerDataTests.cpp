@@ -212,12 +212,16 @@ public:
     void SetInt(std::string_view key, int) override { writes.emplace_back(key); }
     void SetFloat(std::string_view key, float) override { writes.emplace_back(key); }
     void SetString(std::string_view key, std::string_view) override { writes.emplace_back(key); }
+    std::optional<Stage::StoredValue> GetValue(std::string_view) override { return std::nullopt; }
+    void SetValue(std::string_view key, const Stage::StoredValue&) override { writes.emplace_back(key); }
     bool HasKey(std::string_view) override { return false; }
     void DeleteKey(std::string_view) override {}
     void DeleteAll() override {}
     void Flush() override { ++flushes; }
     void BeginBatch() override {}
     void EndBatch() override {}
+    bool HasPendingWrites() const override { return false; }
+    bool IsDurable() const override { return true; }
 };
 } // namespace
 

@@ -12,12 +12,20 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 using namespace Render;
 
 namespace
 {
 std::vector<std::uint8_t> Pixels(const Bitmap& b) { return {b.Data(), b.Data() + b.Width() * b.Height() * 4}; }
+// The same bytes as a string, to key a map: comparing vectors of bytes in a map makes GCC 12 at -O3 warn
+// falsely (-Wstringop-overread on the memcmp inside std::lexicographical_compare_three_way).
+std::string PixelKey(const Bitmap& b)
+{
+    const auto* data = reinterpret_cast<const char*>(b.Data());
+    return std::string(data, data + b.Width() * b.Height() * 4);
+}
 } // namespace
 
 TEST(Atlas, EveryVoxelOfTheWorldHasItsOwnPaintedTiles)
@@ -35,14 +43,14 @@ TEST(Atlas, EveryVoxelOfTheWorldHasItsOwnPaintedTiles)
     for (const auto& name : atlas.Unruled()) ADD_FAILURE() << "no recipe for tile '" << name << "'";
 
     // Different tile names never share a picture (wheat stages share on purpose: "like").
-    std::map<std::vector<std::uint8_t>, std::string> seen;
+    std::map<std::string, std::string> seen;
     std::set<std::uint16_t> tiles;
     for (const auto& look : looks.looks)
         if (look.shape != VoxelShape::None)
             for (auto t : {look.top, look.side, look.bottom}) tiles.insert(t);
     for (auto t : tiles)
     {
-        auto [it, fresh] = seen.emplace(Pixels(atlas.TileBitmap(t)), std::to_string(t));
+        auto [it, fresh] = seen.emplace(PixelKey(atlas.TileBitmap(t)), std::to_string(t));
         EXPECT_TRUE(fresh) << "tile " << t << " looks like tile " << it->second;
     }
     EXPECT_GT(tiles.size(), 40u);

@@ -3,6 +3,7 @@
 #include "platform/stage/Log.h"
 #include "platform/stage/SqliteStoredSettings.h"
 #include "tests/stage/TempDir.h"
+#include "tests/stage/Unwritable.h"
 
 #include <filesystem>
 #include <fstream>
@@ -234,6 +235,38 @@ TEST(SqliteStoredSettings, WithoutAnyDatabaseTheSettingsLiveInMemoryForTheRun)
     EXPECT_EQ(settings.GetInt("Coin"), 4);
     EXPECT_FALSE(settings.HasPendingWrites());
     EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(SqliteStoredSettings, AWholeFileThatCannotBeWrittenIsReadAndItsFlushesFail)
+{
+    StageTests::TempDir dir;
+    const fs::path path = dir / "settings.db";
+    {
+        SqliteStoredSettings settings(path);
+        settings.SetInt("Day", 6);
+        settings.SetString("Inventorybag8", "{}");
+        settings.Flush();
+    }
+    const std::string before = ReadBytes(path);
+    StageTests::Unwritable readOnly(dir.Path());
+    if (!readOnly.Works()) GTEST_SKIP() << "this process can write into any folder";
+
+    LogCapture log;
+    SqliteStoredSettings settings(path);
+    EXPECT_TRUE(settings.IsPersistent());
+    EXPECT_TRUE(settings.IsReadOnly());
+    EXPECT_FALSE(settings.IsDurable());
+    EXPECT_TRUE(settings.MovedAsideTo().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot be written here"), 1u);
+    EXPECT_EQ(settings.GetInt("Day"), 6);
+    EXPECT_EQ(settings.GetString("Inventorybag8"), "{}");
+
+    settings.SetInt("Day", 7);
+    settings.Flush();
+    EXPECT_TRUE(settings.HasPendingWrites());
+    EXPECT_EQ(log.Count(LogLevel::Error, "the changes stay pending"), 1u);
+    EXPECT_EQ(settings.GetInt("Day"), 7);
+    EXPECT_TRUE(ReadBytes(path) == before);
 }
 
 TEST(SqliteStoredSettings, AFailedCommitWritesNothingAndKeepsTheChangesPending)

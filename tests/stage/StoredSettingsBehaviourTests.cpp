@@ -50,6 +50,15 @@ protected:
     Backend backend;
 };
 
+// A key of one letter and a number ("i0", "f3"). Built by appending: GCC 12 at -O3 warns falsely
+// (-Wrestrict) on "i" + std::to_string(i).
+std::string Key(char kind, std::size_t i)
+{
+    std::string key(1, kind);
+    key += std::to_string(i);
+    return key;
+}
+
 using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
 TYPED_TEST_SUITE(StoredSettingsBehaviour, Backends);
 
@@ -61,22 +70,22 @@ TYPED_TEST(StoredSettingsBehaviour, EveryKindRoundTripsExactlyThroughAFlush)
     const int ints[] = {0, -1, INT_MIN, INT_MAX};
     const float floats[] = {0.1f, -0.0f, FLT_MAX, -FLT_MIN, FLT_TRUE_MIN, std::numeric_limits<float>::infinity()};
     const std::string strings[] = {"", "plain", "Grüße, 世界 🌍", embeddedNul, big, "{\"json\":[1,2]}"};
-    for (std::size_t i = 0; i < std::size(ints); ++i) settings.SetInt("i" + std::to_string(i), ints[i]);
-    for (std::size_t i = 0; i < std::size(floats); ++i) settings.SetFloat("f" + std::to_string(i), floats[i]);
-    for (std::size_t i = 0; i < std::size(strings); ++i) settings.SetString("s" + std::to_string(i), strings[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) settings.SetInt(Key('i', i), ints[i]);
+    for (std::size_t i = 0; i < std::size(floats); ++i) settings.SetFloat(Key('f', i), floats[i]);
+    for (std::size_t i = 0; i < std::size(strings); ++i) settings.SetString(Key('s', i), strings[i]);
     settings.Flush();
 
     auto& reopened = this->backend.Restart();
     LogCapture log;
-    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(reopened.GetInt("i" + std::to_string(i), 7), ints[i]);
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(reopened.GetInt(Key('i', i), 7), ints[i]);
     for (std::size_t i = 0; i < std::size(floats); ++i)
     {
-        const float read = reopened.GetFloat("f" + std::to_string(i), 7);
+        const float read = reopened.GetFloat(Key('f', i), 7);
         EXPECT_EQ(read, floats[i]) << i;
         EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << i;
     }
     for (std::size_t i = 0; i < std::size(strings); ++i)
-        EXPECT_EQ(reopened.GetString("s" + std::to_string(i), "?"), strings[i]) << i;
+        EXPECT_EQ(reopened.GetString(Key('s', i), "?"), strings[i]) << i;
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -283,6 +292,37 @@ TYPED_TEST(StoredSettingsBehaviour, AKeyCanChangeKind)
     settings.Flush();
     auto& restarted = this->backend.Restart();
     EXPECT_EQ(restarted.GetFloat("homeX"), 4.5f);
+}
+
+TYPED_TEST(StoredSettingsBehaviour, AValueIsCopiedAsItIsWhateverItsKind)
+{
+    auto& settings = this->backend.Settings();
+    settings.SetInt("Coin", -7);
+    settings.SetFloat("Time", std::numeric_limits<float>::infinity());
+    settings.SetString("Inventorybag8", "{\"slot\":8}");
+    for (const char* key : {"Coin", "Time", "Inventorybag8"})
+    {
+        const auto value = settings.GetValue(key);
+        ASSERT_TRUE(value.has_value()) << key;
+        settings.SetValue(std::string("Previous:") + key, *value);
+    }
+    EXPECT_FALSE(settings.GetValue("Nothing").has_value());
+    {
+        LogCapture log;
+        settings.SetValue("Bad", UnreadableValue{"int row holds text"});
+        EXPECT_EQ(log.Count(LogLevel::Warning, "an unreadable value cannot be stored"), 1u);
+        settings.SetValue("Nan", std::numeric_limits<float>::quiet_NaN());
+        EXPECT_EQ(log.Count(LogLevel::Warning, "NaN cannot be stored"), 1u);
+    }
+    EXPECT_FALSE(settings.HasKey("Bad"));
+    EXPECT_FALSE(settings.HasKey("Nan"));
+    settings.Flush();
+    EXPECT_FALSE(settings.HasPendingWrites());
+    auto& restarted = this->backend.Restart();
+    EXPECT_EQ(restarted.GetValue("Previous:Coin"), StoredValue(-7));
+    EXPECT_EQ(restarted.GetValue("Previous:Time"), StoredValue(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(restarted.GetValue("Previous:Inventorybag8"), StoredValue(std::string("{\"slot\":8}")));
+    EXPECT_TRUE(restarted.IsDurable());
 }
 
 } // namespace

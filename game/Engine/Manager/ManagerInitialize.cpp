@@ -1,20 +1,40 @@
 #include "game/Engine/Manager/ManagerInitialize.h"
 
+#include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/Managers/SavePoints.h"
+#include "platform/stage/IStoredSettings.h"
+#include "platform/stage/StoredSettings.h"
 
 namespace Engine::Manager
 {
 
-void ManagerInitialize::Awake() { ServiceLocator::Initialize(); }
+void ManagerInitialize::Awake()
+{
+    if (_firstScene) ServiceLocator::Initialize();
+}
 
 void ManagerInitialize::SaveState()
 {
-    // Bags first, then the player data, which ends by flushing the stored settings.
-    Managers::SaveBagsIfRegistered();
-    if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
-        ServiceLocator::GetService<Managers::ManagerData>()->Save();
+    // Before start-up has registered the managers there is nothing to save.
+    if (!ServiceLocator::ServiceAvailable<ManagerInventory>() && !ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+        return;
+    // Bags first, then the player data, which ends by flushing the stored settings: both
+    // commit in one transaction, numbered with their save point when save points are kept.
+    auto write = [] {
+        Managers::SaveBagsIfRegistered();
+        if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
+            ServiceLocator::GetService<Managers::ManagerData>()->Save();
+    };
+    if (ServiceLocator::ServiceAvailable<Managers::SavePoints>())
+    {
+        ServiceLocator::GetService<Managers::SavePoints>()->SaveSettings(write);
+        return;
+    }
+    Stage::SettingsBatch batch(Stage::StoredSettings::Shared());
+    write();
 }
 
 void ManagerInitialize::OnApplicationPause(bool paused)

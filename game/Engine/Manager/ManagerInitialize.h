@@ -1,6 +1,8 @@
-// The start-up object of the first scene: fills the service registry when it
-// is created and saves the player's state when the application is paused,
-// quit or loses focus.
+// The start-up object of a scene: saves the player's state when the
+// application is paused, quit or loses focus. The first scene's one also
+// fills the service registry when it is created; loading that scene a second
+// time only logs the registry's warning. Later scenes' start-up objects leave
+// the registry alone.
 #pragma once
 
 #include "platform/stage/Component.h"
@@ -13,6 +15,8 @@ namespace Engine::Manager
 class ManagerInitialize : public Stage::Component
 {
 public:
+    explicit ManagerInitialize(bool firstScene = true) : _firstScene(firstScene) {}
+
     void Awake() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -23,6 +27,8 @@ public:
 
 private:
     void SaveState();
+
+    bool _firstScene;
 };
 
 } // namespace Engine::Manager
