@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using namespace Voxel;
 using World::BiomeMoreVoxels;
@@ -37,45 +39,75 @@ ChunkCoord SurfaceChunk(const TerrainGenerator& g, int cx, int cz)
     return {cx, FloorDiv(col.groundLevel, ChunkSize), cz};
 }
 
+// The places chunks are made at: 64 columns spread over a few hundred cells each way, so each
+// chunk is made from nothing but the worker's scratch, and every run makes the same chunks
+// (callgrind's count per chunk is the same whatever the number of iterations).
+constexpr int Places = 64;
+std::pair<int, int> Place(int i) { return {(i * 7) % 257 - 128, (i * 13) % 263 - 131}; }
+
+// A surface chunk: the layer holding the ground of the chunk's centre column, alone (its
+// column's noise computed for it).
 void BM_SurfaceChunk(benchmark::State& state)
 {
     TerrainGeneratorMoreVoxels generator;
     generator.Init(Content());
     ChunkGenerator chunks(Content(), generator);
-    int i = 0;
+    std::vector<ChunkCoord> coords;
+    for (int i = 0; i < Places; ++i) coords.push_back(SurfaceChunk(generator, Place(i).first, Place(i).second));
     for (auto _ : state)
-    {
-        // A new place every time: nothing is reused between chunks but the worker's scratch.
-        const ChunkCoord c = SurfaceChunk(generator, (i * 7) % 257 - 128, (i * 13) % 263 - 131);
-        ++i;
-        ChunkResult r = chunks.Generate(c);
-        benchmark::DoNotOptimize(r.chunk.CellsIfAny());
-    }
-    state.SetItemsProcessed(state.iterations());
+        for (const auto& c : coords)
+        {
+            ChunkResult r = chunks.Generate(c);
+            benchmark::DoNotOptimize(r.chunk.CellsIfAny());
+        }
+    state.SetItemsProcessed(state.iterations() * Places);
 }
 BENCHMARK(BM_SurfaceChunk)->Unit(benchmark::kMicrosecond);
 
-// A chunk of the sky: the world's top layer, all air wherever the ground stays below it.
+// A chunk of the sky, alone: the world's top layer, all air wherever the ground stays below it.
 void BM_SkyChunk(benchmark::State& state)
 {
     TerrainGeneratorMoreVoxels generator;
     generator.Init(Content());
     ChunkGenerator chunks(Content(), generator);
     const int top = FloorDiv(Content().world.maxHeight, ChunkSize);
-    int i = 0;
     std::size_t withCells = 0;
     for (auto _ : state)
-    {
-        const ChunkCoord c{(i * 7) % 257 - 128, top, (i * 13) % 263 - 131};
-        ++i;
-        ChunkResult r = chunks.Generate(c);
-        withCells += r.chunk.HasCells() ? 1 : 0;
-        benchmark::DoNotOptimize(r.chunk.CellsIfAny());
-    }
-    state.SetItemsProcessed(state.iterations());
+        for (int i = 0; i < Places; ++i)
+        {
+            ChunkResult r = chunks.Generate({Place(i).first, top, Place(i).second});
+            withCells += r.chunk.HasCells() ? 1 : 0;
+            benchmark::DoNotOptimize(r.chunk.CellsIfAny());
+        }
+    state.SetItemsProcessed(state.iterations() * Places);
     state.counters["with_cells"] = static_cast<double>(withCells);
 }
 BENCHMARK(BM_SkyChunk)->Unit(benchmark::kMicrosecond);
+
+// Whole columns of the world (every layer from the floor to the top, nine chunks), as the
+// world asks for them: one job a column, the column's noise computed once.
+void BM_Column(benchmark::State& state)
+{
+    TerrainGeneratorMoreVoxels generator;
+    generator.Init(Content());
+    ChunkGenerator chunks(Content(), generator);
+    const int lo = FloorDiv(Content().world.minHeight, ChunkSize), hi = FloorDiv(Content().world.maxHeight, ChunkSize);
+    std::vector<std::vector<ChunkCoord>> columns;
+    for (int i = 0; i < Places; ++i)
+    {
+        columns.emplace_back();
+        for (int y = lo; y <= hi; ++y) columns.back().push_back({Place(i).first, y, Place(i).second});
+    }
+    for (auto _ : state)
+        for (const auto& column : columns)
+        {
+            std::vector<ChunkResult> r = chunks.GenerateColumn(column);
+            benchmark::DoNotOptimize(r.data());
+        }
+    state.SetItemsProcessed(state.iterations() * Places * (hi - lo + 1));
+    state.counters["chunks_per_column"] = hi - lo + 1;
+}
+BENCHMARK(BM_Column)->Unit(benchmark::kMicrosecond);
 
 // The start area at visible distance 8 until the world says it is initialised. workers 0:
 // strictly one thread, generation inline on the thread that swaps the chunks in; otherwise a

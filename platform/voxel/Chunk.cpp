@@ -1,5 +1,8 @@
 #include "platform/voxel/Chunk.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Voxel
 {
 
@@ -13,11 +16,15 @@ VoxelCell* Chunk::Cells()
     }
     if (!_cells)
     {
-        // Default-initialised: every cell is written just below.
+        // Default-initialised: every cell is written just below, doubling a copied run (a
+        // six-byte cell does not fill in wide stores on its own).
         _cells.reset(new ChunkCells);
         VoxelCell air;
         air.light = _uniformLight;
-        _cells->cells.fill(air);
+        VoxelCell* cells = _cells->cells.data();
+        cells[0] = air;
+        for (std::size_t n = 1; n < ChunkVoxels; n *= 2)
+            std::memcpy(cells + n, cells, std::min<std::size_t>(n, ChunkVoxels - n) * sizeof(VoxelCell));
         const bool sky = (_uniformLight >> 4) == MaxLight;
         _cells->skyColumns.fill(sky ? ~0ull : 0ull);
     }

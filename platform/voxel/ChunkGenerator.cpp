@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace Voxel
 {
@@ -15,8 +16,11 @@ struct ChunkGenerator::Scratch
     ChunkBuild build;
     ChunkBuild below;
     LightEngine light;
-    // The column table of the column being generated.
+    // The column table of the column being generated, and its extremes.
     std::array<ColumnInfo, 256> columns{};
+    int lowestGround = 0, highestGround = 0, lowestTop = 0, highestTop = 0;
+    // Once a column table (its own function, so profiles show what a column costs).
+    [[gnu::noinline]] void Summarise(int water);
     // What the last chunk generated asked of the chunk above it (its tree and vegetation
     // requests), valid for the chunk above `requester` in this column.
     bool haveRequests = false;
@@ -24,6 +28,20 @@ struct ChunkGenerator::Scratch
     std::vector<TreeRequest> requestedTrees;
     std::vector<VegetationRequest> requestedVegetation;
 };
+
+void ChunkGenerator::Scratch::Summarise(int water)
+{
+    lowestGround = lowestTop = std::numeric_limits<int>::max();
+    highestGround = highestTop = std::numeric_limits<int>::min();
+    for (const auto& col : columns)
+    {
+        lowestGround = std::min(lowestGround, col.groundLevel);
+        highestGround = std::max(highestGround, col.groundLevel);
+        const int top = std::max(col.groundLevel, water);
+        lowestTop = std::min(lowestTop, top);
+        highestTop = std::max(highestTop, top);
+    }
+}
 
 namespace
 {
@@ -88,6 +106,7 @@ ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
 {
     Scratch& s = ThreadScratch();
     _generator->FillColumns(coord, s.columns);
+    s.Summarise(_content->world.EffectiveWaterLevel());
     s.haveRequests = false;
     return GenerateFromColumns(s, coord);
 }
@@ -105,6 +124,7 @@ std::vector<ChunkResult> ChunkGenerator::GenerateColumn(const std::vector<ChunkC
         if (!filled || coord.x != column.x || coord.z != column.z)
         {
             _generator->FillColumns(coord, s.columns);
+            s.Summarise(_content->world.EffectiveWaterLevel());
             s.haveRequests = false;
             filled = true;
             column = coord;
@@ -121,6 +141,7 @@ ChunkResult ChunkGenerator::GenerateFromColumns(Scratch& s, const ChunkCoord& co
     build.Reset(coord);
     build.requestsOnly = false;
     build.heightChunkData = s.columns;
+    build.highestTop = s.highestTop;
     ChunkResult result;
     result.coord = coord;
     result.painted = _generator->PaintChunk(build);
@@ -143,8 +164,9 @@ ChunkResult ChunkGenerator::GenerateFromColumns(Scratch& s, const ChunkCoord& co
         else
         {
             bool surfaceBelow = false;
-            for (const auto& col : build.heightChunkData)
-                if (col.groundLevel >= b - 16 && col.groundLevel < b && col.groundLevel >= water) surfaceBelow = true;
+            if (s.highestGround >= std::max(b - 16, water) && s.lowestGround < b)
+                for (const auto& col : build.heightChunkData)
+                    if (col.groundLevel >= b - 16 && col.groundLevel < b && col.groundLevel >= water) surfaceBelow = true;
             if (surfaceBelow)
             {
                 ChunkBuild& below = s.below;
@@ -166,17 +188,13 @@ ChunkResult ChunkGenerator::GenerateFromColumns(Scratch& s, const ChunkCoord& co
     }
 
     // Sky: a column is open when neither ground nor water reaches above the chunk.
-    bool allOpen = true, allClosed = true;
-    std::array<bool, 256> open{};
-    for (int c = 0; c < 256; ++c)
-    {
-        const auto& col = build.heightChunkData[static_cast<std::size_t>(c)];
-        open[static_cast<std::size_t>(c)] = std::max(col.groundLevel, water) < b + 16;
-        allOpen = allOpen && open[static_cast<std::size_t>(c)];
-        allClosed = allClosed && !open[static_cast<std::size_t>(c)];
-    }
+    const bool allOpen = s.highestTop < b + 16, allClosed = s.lowestTop >= b + 16;
     if (build.chunk.HasCells() || !(allOpen || allClosed))
-        for (int c = 0; c < 256; ++c) build.chunk.SetSkyColumn(c, open[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto& col = build.heightChunkData[static_cast<std::size_t>(c)];
+            build.chunk.SetSkyColumn(c, std::max(col.groundLevel, water) < b + 16);
+        }
     else
         build.chunk.SetUniformLight(PackLight(allOpen ? MaxLight : 0, 0));
 

@@ -1,5 +1,6 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/voxel/ChunkGenerator.h"
+#include "platform/voxel/LightEngine.h"
 #include "platform/voxel/World.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/WorkerPool.h"
@@ -325,4 +326,43 @@ TEST(TerrainGeneratorMoreVoxels, AColumnMadeTogetherIsItsChunksMadeOneByOne)
     }
     EXPECT_EQ(compared, 6 * 9);
     EXPECT_GT(withTrees, 0);
+}
+
+TEST(TerrainGeneratorMoreVoxels, AChunkLitOnItsOwnHasTheLightOfAFullRelightOfIt)
+{
+    // Generation lights each chunk alone with its own loop; the box relight is the reference.
+    auto content = WorldContent::Load();
+    ASSERT_TRUE(content);
+    TerrainGeneratorMoreVoxels painter;
+    painter.Init(*content);
+    ChunkGenerator generator(*content, painter);
+    LightEngine light(content->voxels);
+    int lit = 0, partlyLit = 0;
+    for (int place = 0; place < 40; ++place)
+        for (int y = -3; y <= 4; ++y)
+        {
+            const ChunkCoord c{(place * 7) % 61 - 30, y, (place * 13) % 59 - 29};
+            const ChunkResult r = generator.Generate(c);
+            if (!r.chunk.HasCells()) continue;
+            Chunk fresh(c);
+            VoxelCell* cells = fresh.Cells();
+            for (int i = 0; i < ChunkVoxels; ++i)
+            {
+                cells[i] = r.chunk.Get(i);
+                cells[i].light = 0;
+            }
+            for (int column = 0; column < 256; ++column) fresh.SetSkyColumn(column, r.chunk.IsSkyColumn(column));
+            light.Relight(c, c, [&](const ChunkCoord& at) -> Chunk* { return at == c ? &fresh : nullptr; });
+            bool between = false;
+            for (int i = 0; i < ChunkVoxels; ++i)
+            {
+                ASSERT_EQ(fresh.Get(i).light, r.chunk.Get(i).light) << c.x << "," << c.y << "," << c.z << " cell " << i;
+                const int sun = r.chunk.Get(i).Sun();
+                between = between || (sun > 0 && sun < MaxLight);
+            }
+            ++lit;
+            partlyLit += between ? 1 : 0;
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_GT(partlyLit, 10); // light that spread sideways or through water and leaves
 }
