@@ -1,8 +1,8 @@
 // Voxmire's entry point.
-//   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--no-showcase] [--data-dir DIR]
+//   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]
 //                                the playable client (a window; the headless demo without a display)
 //   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
-//           [--no-hud] [--no-showcase] [--data-dir DIR]
+//           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
@@ -173,9 +173,9 @@ static int Run(int argc, char** argv)
                  "when there is no display)."};
     app.name("voxmire");
     app.footer("\nWays to start:\n"
-               "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--no-showcase] [--data-dir DIR]\n"
+               "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]\n"
                "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
-               "          [--no-hud] [--no-showcase] [--data-dir DIR]\n"
+               "          [--no-hud] [--showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
                "  voxmire --help\n"
                "Each takes --native-half=desktop|java (Kivo's native half; java: its Java half on an embedded JVM).");
@@ -190,14 +190,16 @@ static int Run(int argc, char** argv)
     std::string size;
     std::uint64_t seed = 0;
     float hour = -1;
-    bool noShowcase = false, noVsync = false, noHud = false;
+    bool showcase = false, noVsync = false, noHud = false;
     app.add_flag("--new", client.newGame, "start a new game even when a stored one exists");
     app.add_option("--seed", seed, "the seed of a new game (window: 0 takes one from the clock)")
         ->check(CheckSeed);
     app.add_option("--hour", hour, "set the world's clock at start")->check(CLI::Range(0.0f, 24.0f));
     app.add_option("--size", size, "the window or picture size, WIDTHxHEIGHT")->check(CheckSize);
     app.add_flag("--no-vsync", noVsync, "draw without waiting for the display");
-    app.add_flag("--no-showcase", noShowcase, "no creatures and block items shown near the start");
+    app.add_flag("--showcase", showcase,
+                 "lay out the looks of creatures and block items near the start (a look viewer for development;\n"
+                 "the game itself has no creatures yet)");
     app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
     app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
     app.add_flag("--bag", shot.bag, "screenshot with the bag open");
@@ -243,7 +245,7 @@ static int Run(int argc, char** argv)
         if (hourGiven) shot.hour = hour;
         ReadSize(size, shot.width, shot.height);
         shot.hud = !noHud;
-        shot.showcase = !noShowcase;
+        shot.showcase = showcase;
         shot.dataDir = dataDir;
         return Voxmire::Client::RunScreenshot(shot);
     }
@@ -255,7 +257,7 @@ static int Run(int argc, char** argv)
         client.hour = hour;
         ReadSize(size, client.width, client.height);
         client.vsync = !noVsync;
-        client.showcase = !noShowcase;
+        client.showcase = showcase;
         client.dataDir = dataDir;
         return Voxmire::Client::RunClient(client);
     }

@@ -20,7 +20,7 @@ struct ClientOptions
     float hour = -1;            // set the world's clock at start (-1: leave it)
     int width = 1280, height = 720;
     bool vsync = true;
-    bool showcase = true;
+    bool showcase = false;
     std::string dataDir; // where settings and saves live ("" : the user's data folder)
 };
 
@@ -34,7 +34,7 @@ struct ScreenshotOptions
     bool hud = true;
     bool bag = false; // open the bag popup (a view of the interface)
     bool thirdPerson = false;
-    bool showcase = true;
+    bool showcase = false;
     int visibleDistance = 0; // chunks; 0: the world's own (the rest streams in over the first frames)
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };

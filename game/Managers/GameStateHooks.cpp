@@ -2,9 +2,13 @@
 
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Engine/Components/HasToolOnHand.h"
+#include "game/Engine/Components/Health.h"
+#include "game/Engine/Components/Hunger.h"
+#include "game/Engine/Defines/BagName.h"
 #include "game/World/GamePlayer.h"
+#include "game/World/PlayFirstPersonController.h"
 #include "game/World/GameWorld.h"
-#include "platform/voxel/FirstPersonController.h"
 #include "platform/stage/Host.h"
 #include "platform/stage/Log.h"
 #include "platform/voxel/World.h"
@@ -40,9 +44,17 @@ Stage::Json BagsState(const Engine::Manager::ManagerInventory& bags)
 Stage::Json ToJson(const glm::vec3& v) { return Stage::Json::array({v.x, v.y, v.z}); }
 Stage::Json ToJson(const glm::ivec3& v) { return Stage::Json::array({v.x, v.y, v.z}); }
 
+Stage::Json HandState(const Engine::Components::HasToolOnHand* hand)
+{
+    if (hand == nullptr) return nullptr;
+    static const char* kinds[] = {"None", "Voxel", "Bow", "FishingRob", "Other"};
+    const auto* tool = hand->CurrentTool.Get();
+    return {{"toolType", kinds[static_cast<int>(hand->ToolType)]}, {"tool", tool ? Stage::Json(tool->name) : Stage::Json(nullptr)}};
+}
+
 Stage::Json PlayerState(World::GamePlayer& player)
 {
-    auto& c = player.Controller();
+    auto& c = player.PlayerController();
     const auto& hit = c.Crosshair();
     Stage::Json crosshair = nullptr;
     if (hit.hit)
@@ -57,7 +69,24 @@ Stage::Json PlayerState(World::GamePlayer& player)
         }
         crosshair["collider"] = static_cast<bool>(hit.collider);
         crosshair["worldItem"] = static_cast<bool>(hit.item);
+        crosshair["onBlock"] = c.CrosshairOnBlock();
     }
+    Stage::Json health = nullptr, hunger = nullptr;
+    if (const auto* h = c.health)
+        health = {{"current", h->GetCurrentHealth()}, {"max", h->GetMaxHealth()}, {"immortal", h->Immortal}};
+    if (const auto* h = c.hunger)
+        hunger = {{"current", h->GetCurrentHunger()}, {"max", h->GetMaxHunger()}, {"eating", h->isEating},
+                  {"healthAction", h->timeToAction}};
+    // The armour worn: helmet, chest plate, leggings, boots.
+    Stage::Json armour = Stage::Json::array();
+    if (const auto* bags = Bags())
+        if (const auto* worn = bags->GetInventory(Engine::Defines::BagName::CharEquipments))
+            for (const auto& slot : worn->Items())
+                armour.push_back(slot.IsEmpty() ? Stage::Json(nullptr)
+                                                : Stage::Json{{"itemName", World::ToString(slot.itemName)},
+                                                              {"durability", slot.durability}});
+    // The home point at the feet, as position is; the player data keeps the character's centre.
+    const glm::vec3 feetOffset(0.0f, c.characterHeight * 0.5f, 0.0f);
     return {{"position", ToJson(player.GetPosition())},
             {"velocity", ToJson(c.Velocity())},
             {"yaw", c.Yaw()},
@@ -66,8 +95,16 @@ Stage::Json PlayerState(World::GamePlayer& player)
             {"inWater", c.IsInWater()},
             {"flying", c.IsFlying()},
             {"selected", player.GetSelectedItemIndex()},
-            {"thirdPerson", false},
-            {"home", ToJson(player.Home())},
+            {"thirdPerson", c.isThirdPerson},
+            {"home", ToJson(player.Home() - feetOffset)},
+            {"lifeStarted", c.LifeStarted()},
+            {"health", health},
+            {"hunger", hunger},
+            {"armour", armour},
+            {"knockBack", c.externalForce != glm::vec3(0.0f)},
+            {"eating", c.isEating},
+            {"bowing", c.isBowing},
+            {"hands", {{"first", HandState(c.firstToolOnHand)}, {"third", HandState(c.thirdToolOnHand)}}},
             {"crosshair", crosshair}};
 }
 } // namespace

@@ -4,8 +4,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
+#include "game/Engine/Controller/ControllerGamePlay.h"
 #include "game/Managers/SavePoints.h"
-#include "game/World/GamePlayer.h"
+#include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "platform/stage/AudioSystem.h"
@@ -84,8 +85,9 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
-                scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
-                scene.CreateObject("Player")->AddComponent<World::GamePlayer>();
+                auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };

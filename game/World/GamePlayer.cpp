@@ -5,12 +5,16 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/World/GameWorld.h"
+#include "game/World/ItemDamage.h"
 #include "game/World/ItemVocabulary.h"
+#include "game/World/PlayFirstPersonController.h"
 #include "game/World/PlayerInventory.h"
+#include "game/World/PlayerServices.h"
+#include "game/World/WorldOperations.h"
 #include "platform/stage/GameObject.h"
+#include "platform/stage/Host.h"
 #include "platform/stage/Log.h"
 #include "platform/stage/Scene.h"
-#include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldItems.h"
@@ -34,50 +38,60 @@ GamePlayer::~GamePlayer() = default;
 
 void GamePlayer::Awake()
 {
-    auto* game = GameWorld::Instance();
-    if (game == nullptr)
+    _controller = GetComponent<PlayFirstPersonController>();
+    if (_game == nullptr || _controller == nullptr)
     {
-        Stage::Log::Error("the player needs the game world");
+        Stage::Log::Error("the player needs the game world and its controller");
         return;
     }
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
-    auto& world = game->GetWorld();
+    auto& world = _game->GetWorld();
     _player = std::make_unique<Voxel::VoxelPlayer>(this);
-    _items = std::make_unique<Voxel::WorldItems>(world, GetGameObject().GetScene(), *_player, game->Sounds());
+    _items = std::make_unique<Voxel::WorldItems>(world, GetGameObject().GetScene(), *_player, _game->Sounds());
+    _operations = std::make_unique<WorldOperations>(GetHost(), world, *_items);
     GetGameObject().tag = "Player";
 
     // A new game starts at the spawn point, which becomes home; a continued one at its home.
     const bool useHome = data->continueGame && data->homePosition != glm::vec3(0.0f);
-    const glm::vec3 feet = useHome ? data->homePosition : game->SpawnPoint();
-    GetTransform().SetPosition(feet + glm::vec3(0.0f, 0.9f, 0.0f));
-    SetHome(useHome ? data->homePosition : feet);
+    const glm::vec3 feet = _game->SpawnPoint();
+    GetTransform().SetPosition(useHome ? data->homePosition : feet + glm::vec3(0.0f, 0.9f, 0.0f));
+    _game->SetFocus(GetPosition());
 
-    _controller = GetGameObject().AddComponent<Voxel::FirstPersonController>();
-    _controller->Init(world, *_player, _items.get(), game->Sounds());
-    game->SetFocus(feet);
+    _controller->Init(world, *_player, _items.get(), _game->Sounds());
+    _controller->torchCategory = static_cast<int>(ItemCategory::Torch);
+    _controller->Setup(*this, *_operations);
 
     _instance = this;
     ServiceLocator::AddService<IPlayer>(this);
     ServiceLocator::AddService<Managers::IPlayerHomeSource>(this);
 }
 
-void GamePlayer::SetHome(const glm::vec3& home)
-{
-    _home = home;
-    if (ServiceLocator::ServiceAvailable<Managers::ManagerData>())
-        ServiceLocator::GetService<Managers::ManagerData>()->homePosition = home;
-}
+Voxel::FirstPersonController& GamePlayer::Controller() { return *_controller; }
+
+glm::vec3 GamePlayer::Home() const { return _controller ? _controller->HomeCharacterPosition() : glm::vec3(0.0f); }
 
 void GamePlayer::Update()
 {
-    if (auto* game = GameWorld::Instance()) game->SetFocus(GetPosition());
+    if (_game) _game->SetFocus(GetPosition());
+    if (_operations) _operations->Update(static_cast<float>(GetHost().GetTime().deltaTime));
 }
 
 void GamePlayer::OnDestroy()
 {
     ServiceLocator::RemoveService<IPlayer>(this);
     ServiceLocator::RemoveService<Managers::IPlayerHomeSource>(this);
+    _operations.reset();
     if (_instance == this) _instance = nullptr;
+}
+
+int GamePlayer::GetHitDamage() const { return _player ? _player->GetHitDamage() : 1; }
+
+float GamePlayer::GetToolDamage() const
+{
+    const Voxel::BagSlotView slot = _player ? _player->GetSelectedItem() : Voxel::BagSlotView{};
+    const auto* boosters = FindPart<IBoosters>();
+    const bool strength = boosters && boosters->IsBoosterActivating(Engine::Defines::Booster::potion_of_strength);
+    return DrawHitDamage(slot.IsEmpty() ? nullptr : slot.definition, strength, GetHost().GetRandom());
 }
 
 int GamePlayer::GetSelectedItemIndex() const { return _player ? _player->GetSelectedItemIndex() : -1; }
@@ -85,38 +99,21 @@ int GamePlayer::GetSelectedItemIndex() const { return _player ? _player->GetSele
 void GamePlayer::SetSelectedItemIndex(int index)
 {
     if (_player) _player->SetSelectedItemIndex(index);
+    if (_controller) _controller->ShowSelectedItem();
 }
 
 void GamePlayer::ShowSelectedItem()
 {
     if (_player) _player->RefreshInventoryDisplay();
+    if (_controller) _controller->ShowSelectedItem();
 }
 
 bool GamePlayer::ThrowItem(const InventoryItem& item)
 {
-    if (_items == nullptr || _controller == nullptr || item.item == nullptr || item.quantity <= 0) return false;
-    const auto* camera = _controller->MainCamera();
-    const glm::vec3 from = camera ? camera->GetTransform().Position() : GetPosition() + glm::vec3(0, 1.6f, 0);
-    const glm::vec3 forward = camera ? camera->GetTransform().Forward() : glm::vec3(0, 0, 1);
-    const glm::vec3 start = from + forward * 0.8f;
-    switch (CategoryOf(*item.item))
-    {
-    case ItemCategory::Voxel:
-        if (item.item->voxelType != nullptr)
-        {
-            const auto type = _controller->GetWorld()->Definitions().TypeOf(item.item->voxelTypeName);
-            _items->VoxelThrow(start, forward, type, 5.0f, glm::vec4(1.0f), item.quantity);
-            return true;
-        }
-        [[fallthrough]];
-    case ItemCategory::Torch:
-    case ItemCategory::General:
-        _items->ItemThrow(start, forward, *item.item, 5.0f, true, item.quantity);
-        return true;
-    case ItemCategory::Model:
-        return true; // not thrown
-    }
-    return false;
+    if (_controller == nullptr || _items == nullptr) return false;
+    // Items that are not thrown (models) are handled all the same: they are not carried on.
+    _controller->ThrowItems(item);
+    return true;
 }
 
 glm::vec3 GamePlayer::GetPosition() const
@@ -127,8 +124,7 @@ glm::vec3 GamePlayer::GetPosition() const
 
 void GamePlayer::PlayPickupSound()
 {
-    if (auto* game = GameWorld::Instance(); game && game->Sounds())
-        game->Sounds()->Play(GetHost(), game->Sounds()->pickup, GetPosition());
+    if (_game && _game->Sounds()) _game->Sounds()->Play(GetHost(), _game->Sounds()->pickup, GetPosition());
 }
 
 int GamePlayer::HotBarSlotCount() const

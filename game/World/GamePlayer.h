@@ -1,8 +1,10 @@
-// The player of the game scene on the voxel engine's first-person controller:
-// its hot bar and backpack are the game's "bag8" and "bag16" bags, what does
-// not fit is thrown in front of it, and its start point is its home. While it
-// exists it is registered as the player (IPlayer) and as the source of the
-// home point the player data saves.
+// The player object of the game scene: the voxel engine's player (hot-bar
+// selection, hit values) over the game's "bag8" and "bag16" bags, the world's
+// item objects and the game's world operations, driven by the game's player
+// controller (PlayFirstPersonController) on the same scene object. What does
+// not fit the bags is thrown in front of it. While it exists it is
+// registered as the player (IPlayer) and as the source of the home point the
+// player data saves.
 #pragma once
 
 #include "game/Managers/GameHooks.h"
@@ -22,6 +24,10 @@ class WorldItems;
 namespace World
 {
 
+class GameWorld;
+class PlayFirstPersonController;
+class WorldOperations;
+
 class GamePlayer : public Stage::Component,
                    public IPlayer,
                    public Voxel::IPlayerBags,
@@ -31,15 +37,27 @@ public:
     GamePlayer();
     ~GamePlayer() override;
 
+    // The game's world, given before the player object becomes active.
+    void SetWorld(GameWorld& world) { _game = &world; }
+
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
-    Voxel::FirstPersonController& Controller() { return *_controller; }
+    // The controller as the voxel engine's (movement, look, crosshair) and as the game's player.
+    Voxel::FirstPersonController& Controller();
+    PlayFirstPersonController& PlayerController() { return *_controller; }
     Voxel::VoxelPlayer& Player() { return *_player; }
     Voxel::WorldItems& Items() { return *_items; }
-    glm::vec3 Home() const { return _home; }
-    void SetHome(const glm::vec3& home);
+    WorldOperations& Operations() { return *_operations; }
+    // The home point where the player data keeps it: the character's centre.
+    glm::vec3 Home() const;
+
+    // Damage to blocks: the selected item's block damage, values below 2 counting as 1; 1 with nothing.
+    int GetHitDamage() const;
+    // Damage to creatures: the selected item's three-tier draw (a missing tier or nothing selected
+    // counts as 1), doubled while the strength potion is active.
+    float GetToolDamage() const;
 
     // IPlayer
     int GetSelectedItemIndex() const override;
@@ -58,15 +76,16 @@ public:
     float AddItems(const Voxel::ItemDefinition& item, float quantity) override;
 
     // IPlayerHomeSource
-    glm::vec3 CurrentHomePoint() const override { return _home; }
+    glm::vec3 CurrentHomePoint() const override { return Home(); }
 
     static GamePlayer* Instance() { return _instance; }
 
 private:
+    GameWorld* _game = nullptr;
     std::unique_ptr<Voxel::VoxelPlayer> _player;
     std::unique_ptr<Voxel::WorldItems> _items;
-    Voxel::FirstPersonController* _controller = nullptr;
-    glm::vec3 _home{0.0f};
+    std::unique_ptr<WorldOperations> _operations;
+    PlayFirstPersonController* _controller = nullptr;
     static inline GamePlayer* _instance = nullptr;
 };
 

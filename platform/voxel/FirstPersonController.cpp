@@ -112,15 +112,24 @@ void FirstPersonController::UpdateLook()
 
 void FirstPersonController::LookAt(const glm::vec3& point)
 {
-    const glm::vec3 eye = _camera ? _camera->GetTransform().Position() : GetTransform().Position();
-    const glm::vec3 d = point - eye;
+    const glm::vec3 d = point - EyePosition();
     const float len = glm::length(d);
     if (len < 1e-5f) return;
     const glm::vec3 n = d / len;
     _yaw = glm::degrees(std::atan2(n.x, n.z));
     _pitch = std::clamp(glm::degrees(-std::asin(std::clamp(n.y, -1.0f, 1.0f))), -89.9f, 89.9f);
-    GetTransform().SetRotation(glm::angleAxis(glm::radians(_yaw), glm::vec3(0, 1, 0)));
-    if (_camera) _camera->GetTransform().localRotation = glm::angleAxis(glm::radians(_pitch), glm::vec3(1, 0, 0));
+    RotateView();
+    UpdateCrosshair();
+}
+
+glm::vec3 FirstPersonController::EyePosition() const
+{
+    return _camera ? _camera->GetTransform().Position() : GetTransform().Position();
+}
+
+void FirstPersonController::SetCameraLocalPosition(const glm::vec3& position)
+{
+    if (_camera) _camera->GetTransform().localPosition = position + _bobOffset;
 }
 
 void FirstPersonController::ResetCrosshairPosition()
@@ -162,8 +171,10 @@ void FirstPersonController::OnProcess()
 {
     if (InputController* input = Input(); input && input->GetButtonDown(Buttons::Fly)) ToggleFly();
     if (InputController* input = Input(); input && input->GetButtonDown(Buttons::Build)) buildMode = !buildMode;
+    if (InputController* input = Input(); input && input->GetButtonDown(Buttons::View)) ToggleThirdPerson();
     ApplyLookInput();
     RotateView();
+    AdvanceHeadBob();
     UpdateCrosshair();
     UpdateWithCharacterController();
 }
@@ -180,9 +191,13 @@ void FirstPersonController::ApplyLookInput()
 void FirstPersonController::RotateView()
 {
     GetTransform().SetRotation(glm::angleAxis(glm::radians(_yaw), glm::vec3(0, 1, 0)));
+    if (_camera) _camera->GetTransform().localRotation = glm::angleAxis(glm::radians(_pitch), glm::vec3(1, 0, 0));
+}
+
+void FirstPersonController::AdvanceHeadBob()
+{
     if (_camera == nullptr) return;
     Stage::Transform& cam = _camera->GetTransform();
-    cam.localRotation = glm::angleAxis(glm::radians(_pitch), glm::vec3(1, 0, 0));
     // Head-bob: an offset on top of wherever the camera has been put, swinging with the stride.
     const float dt = static_cast<float>(GetHost().GetTime().deltaTime);
     const glm::vec3 horizontal(_velocity.x, 0.0f, _velocity.z);
@@ -320,9 +335,11 @@ void FirstPersonController::PlayWoosh()
     if (_sounds) _sounds->Play(GetHost(), _sounds->woosh, GetTransform().Position(), 0.6f);
 }
 
+void FirstPersonController::MarkHit() { _lastHitTime = GetHost().GetTime().time; }
+
 bool FirstPersonController::EngineHit(int damage)
 {
-    _lastHitTime = GetHost().GetTime().time;
+    MarkHit();
     if (_world == nullptr) return false;
     const CrosshairHit target = Cast(getRayForHit(), HitRange());
     if (!target.hit)

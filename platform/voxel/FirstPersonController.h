@@ -67,6 +67,8 @@ public:
 
     bool buildMode = false;
     bool freeAim = false;
+    // Whether the crosshair is drawn (the game hides it in its third-person view).
+    bool crosshairShown = true;
     // Knock-back: while not zero, the character moves by ten times it per physics step.
     glm::vec3 externalForce{0.0f};
 
@@ -98,11 +100,20 @@ public:
     void MoveTo(const glm::vec3& position);
     // Takes the view's turn from the character's rotation (after it was set from outside).
     void UpdateLook();
-    // Turns the view towards a point.
+    // Turns the view towards a point (as seen from the eye); the crosshair follows at once.
     void LookAt(const glm::vec3& point);
+    // Where the view aims from: the main camera.
+    virtual glm::vec3 EyePosition() const;
     void ResetCrosshairPosition();
     float Yaw() const { return _yaw; }
+    // Degrees below the horizon (negative: looking up).
     float Pitch() const { return _pitch; }
+    // Puts the main camera at a local position; the head-bob keeps swinging on top of it.
+    void SetCameraLocalPosition(const glm::vec3& position);
+    // The view: first person here; the game adds its third-person view.
+    bool IsThirdPerson() const { return _thirdPerson; }
+    virtual void SetThirdPerson(bool value) { _thirdPerson = value; }
+    virtual void ToggleThirdPerson() { SetThirdPerson(!_thirdPerson); }
     // The hit reach: the player's range, in build mode at least the crosshair's reach.
     float HitRange() const;
     // The ray through a screen point from the main camera.
@@ -145,6 +156,8 @@ public:
 
     // The engine's hit: the hit ray within reach damages the voxel or collider it meets.
     bool EngineHit(int damage);
+    // Counts now as the last hit (the hit delay runs from here).
+    void MarkHit();
     // The engine's build: places the selected voxel (or puts the selected item) next to the
     // crosshair's voxel, consuming one unit (none in build mode).
     bool Build(const glm::vec3& hint);
@@ -152,6 +165,7 @@ public:
 
 private:
     void ApplyLookInput();
+    void AdvanceHeadBob();
     void UpdateCrosshair();
     CrosshairHit Cast(const Stage::Ray& ray, float distance) const;
     void Move(float dt);
@@ -178,6 +192,7 @@ private:
     double _lastHitTime = -1e9;
     CrosshairHit _crosshair;
     bool _onBlock = false;
+    bool _thirdPerson = false;
     float _bobPhase = 0.0f;
     glm::vec3 _bobOffset{0.0f};
     float _crouchOffset = 0.0f;

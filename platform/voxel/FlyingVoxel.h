@@ -1,6 +1,7 @@
 // A voxel thrown out of the world as a free body. Once it lands (held from
-// below) it turns into the collectible item of its voxel type, where it
-// lies; a type that is no item simply disappears.
+// below) it turns, where it lies, into its item: the one it was thrown as,
+// else the collectible item of its voxel type; a type that is no item simply
+// disappears.
 #pragma once
 
 #include "platform/stage/Component.h"
@@ -12,6 +13,7 @@ namespace Voxel
 {
 
 class WorldItems;
+struct ItemDefinition;
 
 class FlyingVoxel : public Stage::Component
 {
@@ -19,6 +21,8 @@ public:
     VoxelType voxelType = AirVoxel;
     glm::vec4 tint{1.0f};
     float quantity = 1.0f;
+    // The item it becomes (none: the voxel type's own).
+    const ItemDefinition* item = nullptr;
 
     void FixedUpdate() override;
 

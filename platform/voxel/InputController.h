@@ -25,6 +25,8 @@ inline constexpr const char* Run = "Run";
 inline constexpr const char* Crouch = "Crouch";
 inline constexpr const char* Fly = "Fly";
 inline constexpr const char* Build = "Build";
+// Switches between the first- and third-person view.
+inline constexpr const char* View = "View";
 inline constexpr const char* LeftControl = "LeftControl";
 inline constexpr const char* LeftShift = "LeftShift";
 inline constexpr const char* LeftAlt = "LeftAlt";

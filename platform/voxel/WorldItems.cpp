@@ -92,7 +92,8 @@ Stage::GameObject* WorldItems::ItemThrow(const glm::vec3& position, const glm::v
 }
 
 Stage::GameObject* WorldItems::VoxelThrow(const glm::vec3& position, const glm::vec3& direction, VoxelType type,
-                                          float velocity, const glm::vec4& tint, float quantity)
+                                          float velocity, const glm::vec4& tint, float quantity,
+                                          const ItemDefinition* item)
 {
     if (type == AirVoxel) return nullptr;
     Stage::GameObject* o = MakeBody(nullptr, position);
@@ -101,6 +102,7 @@ Stage::GameObject* WorldItems::VoxelThrow(const glm::vec3& position, const glm::
     flying->voxelType = type;
     flying->tint = tint;
     flying->quantity = quantity;
+    flying->item = item;
     flying->_items = this;
     auto* body = o->GetComponent<Stage::Rigidbody>();
     body->collisionDetectionMode = Stage::CollisionDetectionMode::Continuous;
@@ -132,8 +134,8 @@ void FlyingVoxel::FixedUpdate()
     ++_steps;
     // Landed: held from below and no longer rising.
     if (!body->IsGrounded() || body->velocity.y > 0.0f) return;
-    const ItemDefinition* item = _items->ItemOfVoxel(voxelType);
-    if (item != nullptr) _items->ItemPut(GetTransform().Position(), *item, false, quantity);
+    const ItemDefinition* landed = item != nullptr ? item : _items->ItemOfVoxel(voxelType);
+    if (landed != nullptr) _items->ItemPut(GetTransform().Position(), *landed, false, quantity);
     Stage::GameObject::Destroy(&GetGameObject());
     _items = nullptr;
 }

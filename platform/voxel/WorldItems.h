@@ -51,9 +51,11 @@ public:
     // The same, launched along direction at velocity.
     Stage::GameObject* ItemThrow(const glm::vec3& position, const glm::vec3& direction, const ItemDefinition& definition,
                                  float velocity, bool randomOffset, float quantity = 1.0f);
-    // A voxel flying out as a free body; it becomes its item when it lands.
+    // A voxel flying out as a free body; it becomes an item when it lands: the given one (a stack
+    // thrown from the bags stays what it was), else the item the voxel type drops as.
     Stage::GameObject* VoxelThrow(const glm::vec3& position, const glm::vec3& direction, VoxelType type, float velocity,
-                                  const glm::vec4& tint = glm::vec4(1.0f), float quantity = 1.0f);
+                                  const glm::vec4& tint = glm::vec4(1.0f), float quantity = 1.0f,
+                                  const ItemDefinition* item = nullptr);
     // The item a voxel type drops as (its drop item, else the item of its own name); none when absent.
     const ItemDefinition* ItemOfVoxel(VoxelType type) const;
 

@@ -16,6 +16,8 @@ WorldSounds::WorldSounds()
     pickup = synth.Pop();
     step = synth.Step();
     splash = synth.Splash();
+    eat = synth.Munch();
+    shoot = synth.Twang();
 }
 
 void WorldSounds::Play(Stage::Host& host, const Stage::AudioClipRef& clip, const glm::vec3& at, float volume) const
@@ -23,7 +25,14 @@ void WorldSounds::Play(Stage::Host& host, const Stage::AudioClipRef& clip, const
     if (!clip) return;
     ++_played;
     if (clip == woosh) ++_wooshes;
+    ++_byClip[clip.get()];
     if (auto* audio = Stage::AudioSystem::Of(&host)) audio->PlayClipAtPoint(clip, at, volume);
+}
+
+int WorldSounds::PlayedCount(const Stage::AudioClipRef& clip) const
+{
+    auto it = _byClip.find(clip.get());
+    return it == _byClip.end() ? 0 : it->second;
 }
 
 } // namespace Voxel

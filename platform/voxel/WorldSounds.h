@@ -1,11 +1,12 @@
 // The voxel world's sounds (refused action, hit, break, build, pick-up,
-// steps, water), played at a point through the host's sound system, or
+// steps, water, eating, the bow), played at a point through the host's sound system, or
 // nowhere when there is none. Clips come from the synthesiser by default.
 #pragma once
 
 #include "platform/stage/AudioClip.h"
 
 #include <glm/vec3.hpp>
+#include <map>
 
 namespace Stage
 {
@@ -21,16 +22,19 @@ public:
     // Makes the default clips.
     WorldSounds();
 
-    Stage::AudioClipRef woosh, hit, destroy, build, pickup, step, splash;
+    Stage::AudioClipRef woosh, hit, destroy, build, pickup, step, splash, eat, shoot;
 
     void Play(Stage::Host& host, const Stage::AudioClipRef& clip, const glm::vec3& at, float volume = 1.0f) const;
     // How many sounds were asked for (tests and the runner read it).
     int PlayedCount() const { return _played; }
     int WooshCount() const { return _wooshes; }
+    // How many times one of the clips above was asked for.
+    int PlayedCount(const Stage::AudioClipRef& clip) const;
 
 private:
     mutable int _played = 0;
     mutable int _wooshes = 0;
+    mutable std::map<const void*, int> _byClip;
 };
 
 } // namespace Voxel

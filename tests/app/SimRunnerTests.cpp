@@ -167,6 +167,182 @@ TEST_F(RunnerTest, LogsToPlanksSticksAndATableSurviveSaveAndRestart)
 
 namespace
 {
+// A script built command by command, remembering where the snapshots fall.
+struct Script
+{
+    std::vector<std::string> lines;
+    std::size_t Add(const Stage::Json& command)
+    {
+        lines.push_back(command.dump());
+        return lines.size() - 1;
+    }
+    std::size_t State() { return Add({{"cmd", "state"}}); }
+    void Aim(int x, int y, int z, bool up = false)
+    {
+        Stage::Json c{{"cmd", "aim"}, {"cell", {x, y, z}}};
+        if (up) c["face"] = {0, 1, 0};
+        Add(c);
+    }
+    void Tap(const char* bag, int slot) { Add({{"cmd", "tap"}, {"bag", bag}, {"slot", slot}}); }
+    // One unit per tap from a slot into grid slots, then the slot tapped again to end the move.
+    void Move(const char* bag, int slot, const char* grid, std::initializer_list<int> into)
+    {
+        Tap(bag, slot);
+        for (int i : into) Tap(grid, i);
+        Tap(bag, slot);
+    }
+};
+} // namespace
+
+// The first day of a game through the runner: a tree felled by hand, a pickaxe crafted, stone broken, a
+// hut with a door (the home moves), starving to death on the manual clock, and the free revival at home
+// with the bags empty (the runner's "raise" of ReviveFree stands in for the continue popup).
+TEST_F(RunnerTest, FirstDayFromATreeToAHutThenStarvingAndTheFreeRevivalAtHome)
+{
+    Script s;
+    s.Add({{"cmd", "new_game"}, {"seed", 42}});
+    // Seed 42: an oak stands at (6, 4..8, 6) on flat grass at y = 3; stone lies right under the grass.
+    s.Add({{"cmd", "teleport"}, {"at", {5.5, 4, 6.5}}});
+    s.Add({{"cmd", "select"}, {"slot", -1}});
+    for (int pass = 0; pass < 2; ++pass) // the second pass takes what leaves hid the first time
+        for (int y = 4; y <= 8; ++y)
+        {
+            s.Aim(6, y, 6);
+            s.Add({{"cmd", "hit"}, {"seconds", 3.4}});
+        }
+    s.Add({{"cmd", "advance"}, {"seconds", 2}});
+    const auto felled = s.State();
+    // Five logs (slot 5) into planks, two planks into sticks, then a pickaxe and doors on the table's grid.
+    for (int i = 0; i < 5; ++i)
+    {
+        s.Tap("bag8", 5);
+        s.Tap("craft4", 0);
+        s.Add({{"cmd", "craft"}, {"bag", "craft4"}});
+    }
+    s.Move("bag8", 5, "craft4", {0, 1});
+    s.Add({{"cmd", "craft"}, {"bag", "craft4"}});
+    s.Move("bag8", 7, "craft9", {0, 1, 2});
+    s.Move("bag16", 0, "craft9", {4, 7});
+    const auto pickaxe = s.Add({{"cmd", "craft"}, {"bag", "craft9"}});
+    s.Move("bag8", 7, "craft9", {0, 1, 2, 3, 4, 5});
+    const auto doors = s.Add({{"cmd", "craft"}, {"bag", "craft9"}});
+    const auto crafted = s.State();
+    // Stone under the grass, with the pickaxe.
+    s.Add({{"cmd", "teleport"}, {"at", {0.5, 4, 0.5}}});
+    s.Add({{"cmd", "select"}, {"slot", 4}});
+    s.Aim(2, 3, 2);
+    s.Add({{"cmd", "hit"}, {"seconds", 0.9}});
+    s.Add({{"cmd", "teleport"}, {"at", {2.5, 4, 3.5}}});
+    s.Aim(2, 2, 2);
+    s.Add({{"cmd", "hit"}, {"seconds", 3.0}});
+    s.Add({{"cmd", "advance"}, {"seconds", 2}});
+    const auto mined = s.State();
+    // A hut of three by three around the player, corners first; the door in the gap moves the home.
+    s.Tap("bag16", 2); // the cobblestone into the hot bar, the torch into the backpack
+    s.Tap("bag8", 0);
+    s.Add({{"cmd", "teleport"}, {"at", {2.5, 4, -1.5}}});
+    s.Add({{"cmd", "advance"}, {"seconds", 0.5}});
+    const auto beforeHome = s.State();
+    const int ring[][2] = {{1, -3}, {3, -3}, {1, -1}, {3, -1}, {2, -3}, {1, -2}, {3, -2}};
+    s.Add({{"cmd", "select"}, {"slot", 7}});
+    for (const auto& c : ring)
+    {
+        s.Aim(c[0], 3, c[1], true);
+        s.Add({{"cmd", "use"}});
+    }
+    const int upper[] = {5, 5, 6, 6, 6, 0}; // planks, dirt, the cobblestone: six of the seven
+    for (int i = 0; i < 6; ++i)
+    {
+        s.Add({{"cmd", "select"}, {"slot", upper[i]}});
+        s.Aim(ring[i][0], 4, ring[i][1], true);
+        s.Add({{"cmd", "use"}});
+    }
+    s.Tap("bag16", 1); // the doors into the emptied first slot
+    s.Tap("bag8", 0);
+    s.Add({{"cmd", "select"}, {"slot", 0}});
+    s.Aim(2, 3, -1, true);
+    s.Add({{"cmd", "use"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 3}});
+    const auto built = s.State();
+    std::vector<std::size_t> walls;
+    for (const auto& c : ring)
+        for (int y : {4, 5}) walls.push_back(s.Add({{"cmd", "voxel"}, {"at", {c[0], y, c[1]}}}));
+    // Away from home, the bar empties in 2,400 s of game time and the last health goes 4 s a point.
+    s.Add({{"cmd", "teleport"}, {"at", {10.5, 4, -8.5}}});
+    s.Add({{"cmd", "advance"}, {"seconds", 2600}});
+    const auto starved = s.State();
+    s.Add({{"cmd", "raise"}, {"event", "ReviveFree"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 3}});
+    const auto revived = s.State();
+
+    auto r = Run(s.lines);
+    ASSERT_EQ(r.size(), s.lines.size());
+    for (std::size_t i = 0; i < r.size(); ++i) ASSERT_TRUE(r[i]["ok"].get<bool>()) << s.lines[i] << " " << r[i].dump();
+
+    EXPECT_FLOAT_EQ(Carried(r[felled], "oak_log"), 5);
+    EXPECT_TRUE(r[pickaxe]["crafted"].get<bool>());
+    EXPECT_TRUE(r[doors]["crafted"].get<bool>());
+    EXPECT_FLOAT_EQ(Carried(r[crafted], "wooden_pickaxe"), 2); // the kit's and the new one
+    EXPECT_FLOAT_EQ(Carried(r[crafted], "oak_door"), 3);
+    EXPECT_FLOAT_EQ(Carried(r[mined], "cobblestone"), 1);
+    EXPECT_LT(r[mined]["bags"]["bag8"][4]["durability"].get<float>(), 60); // the pickaxe wore
+    for (std::size_t i = 0; i + 1 < walls.size(); ++i) // the last upper block was not there to place
+        EXPECT_FALSE(r[walls[i]]["type"].is_null()) << i;
+    EXPECT_TRUE(r[walls.back()]["type"].is_null());
+    EXPECT_FLOAT_EQ(Carried(r[built], "oak_door"), 2); // one placed, and it stays placed
+    const auto& homeBefore = r[beforeHome]["player"]["home"];
+    const auto& home = r[built]["player"]["home"];
+    EXPECT_NE(home, homeBefore);
+    EXPECT_NEAR(home[0].get<float>(), 2.5f, 1e-3f);
+    EXPECT_NEAR(home[2].get<float>(), -1.5f, 1e-3f);
+
+    const auto& dead = r[starved];
+    EXPECT_FLOAT_EQ(dead["player"]["hunger"]["current"].get<float>(), 0);
+    EXPECT_FLOAT_EQ(dead["player"]["health"]["current"].get<float>(), 0);
+    EXPECT_FLOAT_EQ(dead["data"]["health"].get<float>(), 0);
+
+    const auto& back = r[revived];
+    for (const char* bag : {"bag8", "bag16", "charEquipments"})
+        for (const auto& slot : back["bags"][bag]) EXPECT_FLOAT_EQ(slot["quantity"].get<float>(), 0) << bag;
+    EXPECT_EQ(back["player"]["selected"], -1);
+    EXPECT_FLOAT_EQ(back["player"]["health"]["current"].get<float>(), 20);
+    EXPECT_FLOAT_EQ(back["player"]["hunger"]["current"].get<float>(), 20);
+    const auto& at = back["player"]["position"];
+    EXPECT_NEAR(at[0].get<float>(), 2.5f, 1e-3f);
+    EXPECT_NEAR(at[1].get<float>(), 4.0f, 1e-3f); // on the floor of the hut
+    EXPECT_NEAR(at[2].get<float>(), -1.5f, 1e-3f);
+}
+
+TEST_F(RunnerTest, ThePlayersCommandsReachItsHitPathAndViewAndRefuseBadFields)
+{
+    const std::vector<std::string> lines{
+        R"({"cmd":"damage","amount":3})",
+        R"({"cmd":"new_game","seed":5})",
+        R"({"cmd":"damage","amount":3})",
+        R"({"cmd":"view","third":true})",
+        R"({"cmd":"state"})",
+        R"({"cmd":"damage","amount":-1})",
+        R"({"cmd":"damage","amount":2,"direction":[100,0,0]})",
+        R"({"cmd":"view","third":"yes"})",
+        R"({"cmd":"aim"})",
+        R"({"cmd":"aim","object":"nobody"})",
+        R"({"cmd":"set_voxel","at":[3,8,0],"type":"stone"})",
+        R"({"cmd":"aim","cell":[3,8,0]})"};
+    auto r = Run(lines);
+    ASSERT_EQ(r.size(), lines.size());
+    EXPECT_FALSE(r[0]["ok"].get<bool>()); // no player before a game
+    EXPECT_TRUE(r[2]["ok"].get<bool>());
+    const auto& state = r[4];
+    EXPECT_TRUE(state["player"]["thirdPerson"].get<bool>());
+    EXPECT_FLOAT_EQ(state["player"]["health"]["current"].get<float>(), 17);
+    EXPECT_FLOAT_EQ(state["data"]["health"].get<float>(), 17);
+    for (std::size_t i = 5; i <= 9; ++i) EXPECT_FALSE(r[i]["ok"].get<bool>()) << lines[i];
+    EXPECT_TRUE(r[11]["ok"].get<bool>()) << r[11].dump(); // a block in the air, in reach: the crosshair is on it
+    EXPECT_EQ(r[11]["cell"], Stage::Json::array({3, 8, 0}));
+}
+
+namespace
+{
 // The settings database of a data folder, with one table whose name and schema hold the byte 0xFF.
 void WriteSettingsWithAByteFFInTheSchema(const fs::path& db)
 {

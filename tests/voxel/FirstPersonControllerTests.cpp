@@ -142,6 +142,19 @@ TEST_F(Controller, TheCrosshairHitsTheNearestOfAVoxelAndACollider)
     EXPECT_TRUE(controller->CrosshairOnBlock());
 }
 
+TEST_F(Controller, TurningTheViewMovesTheCrosshairAtOnce)
+{
+    Fill({3, 0, 0}, {3, 2, 0}, stone);
+    Fill({0, 0, 3}, {0, 2, 3}, stone);
+    FaceX();
+    host.Step(1.0 / 60);
+    ASSERT_EQ(controller->Crosshair().cell, glm::ivec3(3, 1, 0));
+    // No frame in between: the crosshair already rests on what the view turned to.
+    controller->LookAt(Position() + glm::vec3(0.0f, 0.8f, 10.0f));
+    EXPECT_EQ(controller->Crosshair().cell, glm::ivec3(0, 1, 3));
+    EXPECT_TRUE(controller->CrosshairOnBlock());
+}
+
 TEST_F(Controller, HoldingHitBreaksTheBlockAfterItsResistanceAndDropsIt)
 {
     Fill({2, 1, 0}, {2, 1, 0}, stone);

@@ -1,0 +1,22 @@
+// Turns the "ShootEvent" call placed inside an attack clip into a game
+// callback: the frame where a blow lands or an arrow leaves.
+#pragma once
+
+#include "platform/stage/AnimationClip.h"
+#include "platform/stage/Component.h"
+#include "platform/stage/Delegate.h"
+
+namespace Engine::Components
+{
+
+class AnimateEvent : public Stage::Component, public Stage::IAnimationEventReceiver
+{
+public:
+    Stage::Event<void()> shootAction;
+
+    // Invokes shootAction when anything is subscribed.
+    void ShootEvent();
+    void OnAnimationEvent(const Stage::AnimationEvent& event) override;
+};
+
+} // namespace Engine::Components
