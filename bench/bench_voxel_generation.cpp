@@ -111,24 +111,35 @@ BENCHMARK(BM_Column)->Unit(benchmark::kMicrosecond);
 
 // The start area at visible distance 8 until the world says it is initialised. workers 0:
 // strictly one thread, generation inline on the thread that swaps the chunks in; otherwise a
-// host's pool of that many workers on the manual clock (the game's set-up).
+// host's pool of that many workers on the manual clock (the game's set-up). Timed: making the
+// world (its painter's tables) and generating; not timed: copying the loaded content for it,
+// making the host and its threads (the game has them from its start) and tearing both down.
 void BM_StartArea(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
     std::size_t chunks = 0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        WorldContent content = Content();
         std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
-        world.SetVisibleDistance(8);
-        world.Start(Content().world.startPosition);
-        double clock = 0.0;
-        while (!world.IsInitialised())
+        state.ResumeTiming();
         {
-            world.Update(clock, Content().world.startPosition);
-            clock += 1.0 / 60.0;
+            Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
+                               host ? &host->Workers() : nullptr);
+            world.SetVisibleDistance(8);
+            world.Start(Content().world.startPosition);
+            double clock = 0.0;
+            while (!world.IsInitialised())
+            {
+                world.Update(clock, Content().world.startPosition);
+                clock += 1.0 / 60.0;
+            }
+            chunks = world.ChunkCount();
+            state.PauseTiming();
         }
-        chunks = world.ChunkCount();
+        host.reset();
+        state.ResumeTiming();
     }
     state.counters["chunks"] = static_cast<double>(chunks);
 }
@@ -136,19 +147,27 @@ BENCHMARK(BM_StartArea)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg
 
 // The peer's volume: chunks x, z in -17..17, y in -7..2 (world y -112..47). Our world is
 // given a floor below it so every layer under the ground is painted solid. workers 0: every
-// step inline on this one thread, swap-in and seams included.
+// step inline on this one thread, swap-in and seams included. Timed as the start area is.
 void BM_PeerVolume(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
-    WorldContent content = Content();
-    content.world.minHeight = -112;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        WorldContent content = Content();
+        content.world.minHeight = -112;
         std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
-        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
-        world.GenerateBox({-17, -7, -17}, {17, 2, 17});
-        benchmark::DoNotOptimize(world.ChunkCount());
-        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+        state.ResumeTiming();
+        {
+            Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
+                               host ? &host->Workers() : nullptr);
+            world.GenerateBox({-17, -7, -17}, {17, 2, 17});
+            benchmark::DoNotOptimize(world.ChunkCount());
+            state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+            state.PauseTiming();
+        }
+        host.reset();
+        state.ResumeTiming();
     }
     state.counters["chunks_per_s"] =
         benchmark::Counter(35.0 * 10.0 * 35.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

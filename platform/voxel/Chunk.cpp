@@ -28,7 +28,31 @@ VoxelCell* Chunk::Cells()
         const bool sky = (_uniformLight >> 4) == MaxLight;
         _cells->skyColumns.fill(sky ? ~0ull : 0ull);
     }
+    _cells->faceLight.fill(UnevenFace); // whoever asks for writable cells may change them
     return _cells->cells.data();
+}
+
+void Chunk::SummariseFaces()
+{
+    if (!_cells) return;
+    constexpr int strides[3] = {1, ONE_Y_ROW, ONE_Z_ROW};
+    const VoxelCell* cells = _cells->cells.data();
+    for (int face = 0; face < 6; ++face)
+    {
+        const int axis = face / 2;
+        const int base = (face % 2 == 0 ? 15 : 0) * strides[axis];
+        const int sa = strides[(axis + 1) % 3], sb = strides[(axis + 2) % 3];
+        const std::uint8_t first = cells[base].light;
+        bool even = true;
+        for (int a = 0; a < 16 && even; ++a)
+            for (int b = 0; b < 16; ++b)
+                if (cells[base + a * sa + b * sb].light != first)
+                {
+                    even = false;
+                    break;
+                }
+        _cells->faceLight[static_cast<std::size_t>(face)] = even ? first : UnevenFace;
+    }
 }
 
 void Chunk::CompactIfEmpty()

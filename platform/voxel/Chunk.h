@@ -25,6 +25,9 @@ struct ChunkCells
 {
     std::array<VoxelCell, ChunkVoxels> cells;
     std::array<std::uint64_t, 4> skyColumns{}; // bit c: column c (x + z*16) is open to the sky
+    // Per face (+x, -x, +y, -y, +z, -z): the light byte every cell of the face's layer holds,
+    // or Chunk::UnevenFace (different, or not known since the cells were last written).
+    std::array<std::uint16_t, 6> faceLight{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 };
 
 class Chunk
@@ -74,6 +77,12 @@ public:
     }
     // Frees the cell array when every cell is air with the same light.
     void CompactIfEmpty();
+
+    // The light byte every cell of a face's layer holds (faces +x, -x, +y, -y, +z, -z), or
+    // UnevenFace. Known after SummariseFaces until the cells are next written (Cells()).
+    static constexpr std::uint16_t UnevenFace = 0xFFFF;
+    std::uint16_t FaceLight(int face) const { return _cells ? _cells->faceLight[static_cast<std::size_t>(face)] : _uniformLight; }
+    void SummariseFaces();
 
     bool IsSkyColumn(int column) const;
     void SetSkyColumn(int column, bool open);

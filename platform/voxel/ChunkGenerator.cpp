@@ -206,6 +206,7 @@ ChunkResult ChunkGenerator::GenerateFromColumns(Scratch& s, const ChunkCoord& co
 
     if (build.chunk.HasCells()) s.light.LightChunkAlone(build.chunk);
     build.chunk.CompactIfEmpty();
+    build.chunk.SummariseFaces(); // for the seams with its neighbours when it is swapped in
     build.chunk.SetAboveSurface(build.aboveSurface);
 
     result.chunk = std::move(build.chunk);

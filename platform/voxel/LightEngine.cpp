@@ -433,12 +433,15 @@ void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
     // against dark rock, open sky against open sky.
     const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     constexpr int strides[3] = {1, ONE_Y_ROW, ONE_Z_ROW};
-    for (const auto& d : dirs)
+    for (int f = 0; f < 6; ++f)
     {
+        const glm::ivec3 d = dirs[f];
         Chunk* other = find(c + d);
         if (!other) continue;
-        // Both evenly lit air: nothing differs anywhere on the face.
-        if (!chunk.HasCells() && !other->HasCells() && chunk.UniformLight() == other->UniformLight()) continue;
+        // Both faces evenly lit alike (dark rock against dark rock, open sky against open sky):
+        // nothing differs anywhere on them.
+        const std::uint16_t mineEven = chunk.FaceLight(f), theirEven = other->FaceLight(f ^ 1);
+        if (mineEven != Chunk::UnevenFace && mineEven == theirEven) continue;
         const int axis = d.x ? 0 : (d.y ? 1 : 2);
         const int edge = (d[axis] > 0) ? 15 : 0;
         const int sa = strides[(axis + 1) % 3], sb = strides[(axis + 2) % 3];
