@@ -86,3 +86,21 @@ TEST(Chunk, ASharedChunkKeepsItsCellsWhileTheChunkWritesACopy)
     // An all-air chunk shares nothing.
     EXPECT_EQ(Chunk(ChunkCoord{1, 0, 0}).Share(), nullptr);
 }
+
+TEST(Chunk, AFaceIsKnownEvenlyLitFromItsSummaryUntilTheCellsAreWritten)
+{
+    Chunk chunk(ChunkCoord{0, 0, 0});
+    VoxelCell* cells = chunk.Cells();
+    for (int i = 0; i < ChunkVoxels; ++i) cells[i].light = PackLight(0, 0);
+    cells[VoxelIndexOf(15, 7, 3)].light = PackLight(9, 0); // on the +x face only
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), Chunk::UnevenFace) << "not summarised yet";
+    chunk.SummariseFaces();
+    EXPECT_EQ(chunk.FaceLight(0), Chunk::UnevenFace);
+    for (int f = 1; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), 0) << "face " << f;
+    chunk.Cells()[VoxelIndexOf(0, 0, 0)].light = PackLight(3, 0);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), Chunk::UnevenFace) << "written since";
+    // A chunk without cells is evenly lit everywhere.
+    Chunk air(ChunkCoord{1, 0, 0});
+    air.SetUniformLight(PackLight(MaxLight, 0));
+    EXPECT_EQ(air.FaceLight(3), PackLight(MaxLight, 0));
+}
