@@ -46,26 +46,22 @@ struct FaceRecord
 static_assert(sizeof(FaceRecord) == 16);
 bool Same(const FaceRecord& x, const FaceRecord& y) { return std::memcmp(&x, &y, sizeof(FaceRecord)) == 0; }
 
-// Every face of a chunk by direction, layer along the normal, and position (b, a) in the layer;
-// a bit per row says which are there. Kept per thread: only the bits are cleared for a chunk.
-struct FaceGrid
+// The faces of a chunk as they are found, in cell order; then, one layer of one direction at a
+// time, a 16 x 16 grid of them (small enough to stay in the nearest cache) that the merging
+// walks, a bit per row saying which are there. Kept per thread.
+struct FoundFace
 {
-    FaceRecord faces[6][16][16][16];
-    std::uint16_t present[6][16][16];
-    std::uint16_t layers[6]; // bit per layer holding a face
-    void Clear()
-    {
-        std::memset(present, 0, sizeof(present));
-        std::memset(layers, 0, sizeof(layers));
-    }
+    std::uint8_t a, b;
+    FaceRecord record;
+};
+struct FaceScratch
+{
+    std::vector<FoundFace> found[96]; // by direction * 16 + layer
+    std::uint16_t used[6] = {};      // per direction, bit per layer holding a face
+    FaceRecord grid[16][16];
+    std::uint16_t present[16];
 };
 
-// Four more vertices at the end of the list.
-MeshVertex* Grow(std::vector<MeshVertex>& out)
-{
-    out.resize(out.size() + 4);
-    return out.data() + out.size() - 4;
-}
 
 // The corner k of face f sits at (da, db) along the face's axes; cornerAt[f][da][db] = k.
 struct CornerMap
@@ -82,6 +78,19 @@ struct CornerMap
     }
 };
 constexpr CornerMap Corners{};
+
+// A corner's light: the sum of the levels of its 1..4 open cells, averaged and scaled to
+// 0..255 ((sum * 17 + count / 2) / count), looked up rather than divided.
+struct SmoothTable
+{
+    std::uint8_t at[5][61];
+    constexpr SmoothTable() : at{}
+    {
+        for (int count = 1; count <= 4; ++count)
+            for (int sum = 0; sum <= 15 * count; ++sum) at[count][sum] = static_cast<std::uint8_t>((sum * 17 + count / 2) / count);
+    }
+};
+constexpr SmoothTable Smooth{};
 
 // Whether a face's shading does not change along a (first) or b (second).
 bool SameAlong(const FaceRecord& r, int f, bool alongA)
@@ -104,12 +113,20 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
     const auto& looks = _looks.looks;
     const std::uint16_t* types = s.Types();
     // Per-call tables: each type's shape, and which snapshot cells hide their neighbours' faces.
-    std::array<VoxelShape, 1024> shapeOf{};
-    const std::size_t known = std::min<std::size_t>(looks.size(), shapeOf.size());
-    for (std::size_t i = 0; i < known; ++i) shapeOf[i] = looks[i].shape;
-    const auto shape = [&](std::uint16_t t) { return t < known ? shapeOf[t] : VoxelShape::None; };
+    // Types past the table (the last entry is never a look) read as air.
+    constexpr std::size_t TableSize = 1024;
+    std::array<VoxelShape, TableSize> shapeOf{};
+    std::array<std::uint8_t, TableSize> solidOf{};
+    const std::size_t known = std::min<std::size_t>(looks.size(), TableSize - 1);
+    for (std::size_t i = 0; i < known; ++i)
+    {
+        shapeOf[i] = looks[i].shape;
+        solidOf[i] = looks[i].shape == VoxelShape::Solid ? 1 : 0;
+    }
+    const auto shape = [&](std::uint16_t t) { return shapeOf[std::min<std::size_t>(t, TableSize - 1)]; };
     std::array<std::uint8_t, ChunkSnapshot::Cells> solid;
-    for (int i = 0; i < ChunkSnapshot::Cells; ++i) solid[static_cast<std::size_t>(i)] = shape(types[i]) == VoxelShape::Solid;
+    for (int i = 0; i < ChunkSnapshot::Cells; ++i)
+        solid[static_cast<std::size_t>(i)] = solidOf[std::min<std::size_t>(types[i], TableSize - 1)];
     constexpr int SY = ChunkSnapshot::Span * ChunkSnapshot::Span, SZ = ChunkSnapshot::Span;
     const std::uint8_t* suns = s.Suns();
     const std::uint8_t* points = s.Points();
@@ -134,10 +151,13 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
         }
     }
 
-    thread_local std::unique_ptr<FaceGrid> scratch;
-    if (!scratch) scratch = std::make_unique<FaceGrid>();
-    FaceGrid& grid = *scratch;
-    grid.Clear();
+    thread_local FaceScratch scratch;
+    for (int f = 0; f < 6; ++f)
+    {
+        for (unsigned layers = scratch.used[f]; layers != 0; layers &= layers - 1)
+            scratch.found[f * 16 + std::countr_zero(layers)].clear();
+        scratch.used[f] = 0;
+    }
 
     for (int y = 0; y < N; ++y)
         for (int z = 0; z < N; ++z)
@@ -159,11 +179,9 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                     // Two crossed quads in the cell, lit by the cell itself; never merged.
                     const int sun = s.Sun(x, y, z) * 17, pt = s.Point(x, y, z) * 17;
                     for (int diagonal = 0; diagonal < 2; ++diagonal)
-                    {
-                        MeshVertex* v = Grow(out.cutout);
                         for (int k = 0; k < 4; ++k)
-                            v[k] = MeshVertex::Make(x, y, z, MeshVertex::CrossFace + diagonal, k, false, 3, look.side, sun, pt);
-                    }
+                            out.cutout.push_back(
+                                MeshVertex::Make(x, y, z, MeshVertex::CrossFace + diagonal, k, false, 3, look.side, sun, pt));
                     continue;
                 }
 
@@ -181,8 +199,11 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                     if (look.shape == VoxelShape::Water && f == 3 && shape(nt) != VoxelShape::None) continue;
 
                     const int axis = Faces[f].axis;
-                    const int layer = cell[axis], ra = cell[AxisA(axis)], rb = cell[AxisB(axis)];
-                    FaceRecord& r = grid.faces[f][layer][rb][ra];
+                    scratch.used[f] = static_cast<std::uint16_t>(scratch.used[f] | (1u << cell[axis]));
+                    FoundFace& face = scratch.found[f * 16 + cell[axis]].emplace_back();
+                    face.a = static_cast<std::uint8_t>(cell[AxisA(axis)]);
+                    face.b = static_cast<std::uint8_t>(cell[AxisB(axis)]);
+                    FaceRecord& r = face.record;
                     r.tile = f == 2 ? look.top : f == 3 ? look.bottom : look.side;
                     r.pass = pass;
                     r.lowered = waterTopLowered ? 1 : 0;
@@ -213,11 +234,9 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                             ++count;
                         }
                         r.ao[k] = static_cast<std::uint8_t>(AmbientOcclusion(o1, o2, oc));
-                        r.sun[k] = static_cast<std::uint8_t>((sun * 17 + count / 2) / count);
-                        r.point[k] = static_cast<std::uint8_t>((pt * 17 + count / 2) / count);
+                        r.sun[k] = Smooth.at[count][sun];
+                        r.point[k] = Smooth.at[count][pt];
                     }
-                    grid.present[f][layer][rb] = static_cast<std::uint16_t>(grid.present[f][layer][rb] | (1u << ra));
-                    grid.layers[f] = static_cast<std::uint16_t>(grid.layers[f] | (1u << layer));
                 }
             }
 
@@ -225,15 +244,22 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
     // next face is the same and the shading does not change along a, then the run grows along
     // b while the next row holds the same run and the shading does not change along b.
     std::vector<MeshVertex>* passes[3] = {&out.opaque, &out.cutout, &out.water};
-    for (int f = 0; f < 6; ++f)
+    FaceRecord (&records)[16][16] = scratch.grid;
+    std::uint16_t* rows = scratch.present;
+    for (int key = 0; key < 96; ++key)
     {
+        const std::vector<FoundFace>& faces = scratch.found[key];
+        if (faces.empty()) continue;
+        const int f = key / 16, layer = key % 16;
         const FaceDef& fd = Faces[f];
         const int axis = fd.axis, ta = AxisA(axis), tb = AxisB(axis);
-        for (unsigned layers = grid.layers[f]; layers != 0; layers &= layers - 1)
+        std::fill_n(rows, 16, std::uint16_t{0});
+        for (const FoundFace& face : faces)
         {
-            const int layer = std::countr_zero(layers);
-            std::uint16_t* rows = grid.present[f][layer];
-            const FaceRecord(&records)[16][16] = grid.faces[f][layer];
+            records[face.b][face.a] = face.record;
+            rows[face.b] = static_cast<std::uint16_t>(rows[face.b] | (1u << face.a));
+        }
+        {
             for (int b = 0; b < 16; ++b)
                 while (rows[b] != 0)
                 {
@@ -252,7 +278,7 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                         }
                     for (int i = b; i < b + h; ++i) rows[i] = static_cast<std::uint16_t>(rows[i] & ~run);
 
-                    MeshVertex* v = Grow(*passes[r.pass]);
+                    MeshVertex v[4];
                     for (int k = 0; k < 4; ++k)
                     {
                         const int* cc = fd.corners[k];
@@ -272,6 +298,7 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                         v[2] = v[3];
                         v[3] = first;
                     }
+                    passes[r.pass]->insert(passes[r.pass]->end(), v, v + 4);
                 }
         }
     }
