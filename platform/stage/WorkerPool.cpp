@@ -4,16 +4,38 @@
 #include "platform/stage/Log.h"
 
 #include <algorithm>
+#include <thread>
 #include <chrono>
 #include <exception>
 #include <limits>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace Stage
 {
+
+namespace
+{
+// The cores this process may run on (its affinity, where the system tells), at least one.
+unsigned AvailableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+} // namespace
 
 WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
 {
     if (threads == 0) threads = 1;
+    // A waiter that ran jobs beside as many workers as there are cores would only take turns
+    // with them on the same cores.
+    _waitersHelp = AvailableCores() > threads;
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -168,7 +190,7 @@ void WorkerPool::WaitDue(double t)
     const auto wait = _waits.insert(t);
     while (HasDueWork(t))
     {
-        if (auto batch = FirstRunnable(t, true))
+        if (auto batch = _waitersHelp ? FirstRunnable(t, true) : nullptr)
         {
             lock.unlock();
             Drain(batch);

@@ -9,8 +9,8 @@
 // worker for a whole batch, and workers take the batch's next job themselves
 // (an atomic counter), so the hot path has no lock and needs no other thread.
 // A thread that waits for due batch work takes jobs from it too instead of
-// sleeping. A pool with nothing due costs a waiter one uncontended lock and
-// wakes nobody.
+// sleeping, where there is a core for it. A pool with nothing due costs a
+// waiter one uncontended lock and wakes nobody.
 #pragma once
 
 #include <atomic>
@@ -67,7 +67,8 @@ public:
 
     // Blocks until every job due at or before t has finished (including jobs those jobs queued
     // that are also due by t); such jobs may run before the clock reaches their time. The
-    // waiting thread runs due batch jobs itself meanwhile.
+    // waiting thread runs due batch jobs itself meanwhile, when the process has more cores than
+    // workers (otherwise it would only take turns with them).
     void WaitDue(double t);
     // Blocks until no job is queued or running (jobs due later run now).
     void WaitIdle();
@@ -114,6 +115,7 @@ private:
     double _horizon = -1e300; // the latest due time someone is waiting for
     unsigned _idle = 0;       // workers asleep on _wake
     unsigned _batchWaits = 0; // threads in Wait(batch)
+    bool _waitersHelp = true; // WaitDue runs batch jobs (more cores than workers)
     std::atomic<std::uint64_t> _wakeUps{0};
     bool _stop = false;
     std::vector<std::thread> _threads;
