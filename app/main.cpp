@@ -15,9 +15,9 @@
 #ifdef VOXMIRE_HAS_CLIENT
 #include "game/Client/Client.h"
 #endif
-#include "platform/stage/DataDirLock.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/DataDirLock.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>

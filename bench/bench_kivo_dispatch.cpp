@@ -5,8 +5,8 @@
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -8,9 +8,9 @@
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
 #include "platform/phone/Java/JavaNativeHost.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

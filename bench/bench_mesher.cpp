@@ -7,8 +7,8 @@
 #include "platform/render/ChunkMeshQueue.h"
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/WorldChunkSource.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/World.h"
 
 #include <benchmark/benchmark.h>

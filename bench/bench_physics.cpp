@@ -1,13 +1,13 @@
 // One physics step with 300 bodies on uneven voxel terrain: integration,
 // axis sweeps against the voxels and against each other, contacts and
 // triggers, as the game's fixed step runs it.
-#include "platform/stage/BoxCollider.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/PhysicsWorld.h"
-#include "platform/stage/Rigidbody.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/voxel/ChunkBuild.h"
 #include "platform/voxel/TerrainGenerator.h"
 #include "platform/voxel/VoxelWorldCollider.h"

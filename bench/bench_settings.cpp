@@ -1,7 +1,7 @@
 // Flushing the stored settings: each iteration changes N keys (ints, floats
 // and strings in turn) and flushes them in one transaction to a database in
 // the temporary folder ($TMPDIR), with synchronous=FULL as the game runs it.
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

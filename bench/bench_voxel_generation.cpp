@@ -5,8 +5,8 @@
 // each inline on one thread (workers:0) and on pools of 1, 2, 4 and 15
 // workers. Pin with taskset to give the pools the cores they are named for.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/World.h"
 

@@ -2,8 +2,8 @@
 // saved chunk takes in a played world (surface chunks with a few dozen edits
 // each: dug holes, placed blocks, a felled log).
 #include "game/World/TerrainGeneratorMoreVoxels.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldSave.h"
 

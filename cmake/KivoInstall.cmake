@@ -1,7 +1,8 @@
 # Kivo ships like a library: `cmake --install` puts under the prefix its public
 # headers (kivo/Runtime/Kivo, with the interfaces a native half implements),
-# the engine layer it stands on (platform/stage) and the desktop's native half
-# (platform/phone), their static libraries, a CMake package
+# the part of the engine layer it stands on (platform/stage: core, tasks, scene,
+# storage) and the desktop's native half (platform/phone), their static
+# libraries, a CMake package
 #   find_package(Kivo 2.7) -> Kivo::Kivo, Kivo::Stage, Kivo::DesktopHalf
 #                             (and Kivo::Android, the JNI platform halves, when built)
 # and the Java half's sources in share/kivo/java. Kivo's internal headers
@@ -17,10 +18,19 @@ if(NOT KIVO_VERSION)
   message(FATAL_ERROR "Kivo's version was not found in PluginManager.h")
 endif()
 
-set_target_properties(voxmire_stage PROPERTIES EXPORT_NAME Stage)
+# Kivo::Stage is the part of the engine layer Kivo links: core, tasks, scene, storage.
+set(kivo_stage_groups core tasks scene storage)
+add_library(voxmire_kivo_stage INTERFACE)
+set_target_properties(voxmire_kivo_stage PROPERTIES EXPORT_NAME Stage)
+set(kivo_installed_targets voxmire_kivo_stage)
+foreach(group IN LISTS kivo_stage_groups)
+  target_link_libraries(voxmire_kivo_stage INTERFACE voxmire_stage_${group})
+  set_target_properties(voxmire_stage_${group} PROPERTIES EXPORT_NAME Stage_${group})
+  list(APPEND kivo_installed_targets voxmire_stage_${group})
+endforeach()
 set_target_properties(voxmire_kivo PROPERTIES EXPORT_NAME Kivo)
 set_target_properties(voxmire_phone PROPERTIES EXPORT_NAME DesktopHalf)
-set(kivo_installed_targets voxmire_stage voxmire_kivo voxmire_phone)
+list(APPEND kivo_installed_targets voxmire_kivo voxmire_phone)
 if(TARGET voxmire_kivo_android)
   set_target_properties(voxmire_kivo_android PROPERTIES EXPORT_NAME Android)
   list(APPEND kivo_installed_targets voxmire_kivo_android)
@@ -32,8 +42,10 @@ install(TARGETS ${kivo_installed_targets} EXPORT KivoTargets
 # Headers keep their paths from the repository root, as the sources include them.
 file(GLOB kivo_public_headers "${CMAKE_SOURCE_DIR}/kivo/Runtime/Kivo/*.h")
 install(FILES ${kivo_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kivo/Runtime/Kivo)
-file(GLOB stage_headers "${CMAKE_SOURCE_DIR}/platform/stage/*.h")
-install(FILES ${stage_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform/stage)
+foreach(group IN LISTS kivo_stage_groups)
+  file(GLOB stage_headers "${CMAKE_SOURCE_DIR}/platform/stage/${group}/*.h")
+  install(FILES ${stage_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform/stage/${group})
+endforeach()
 file(GLOB phone_headers "${CMAKE_SOURCE_DIR}/platform/phone/*.h")
 install(FILES ${phone_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform/phone)
 if(TARGET voxmire_kivo_android)

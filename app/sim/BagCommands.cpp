@@ -9,6 +9,7 @@
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "game/World/PlayerInventory.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {

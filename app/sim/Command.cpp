@@ -1,15 +1,21 @@
 #include "app/sim/Command.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {
 
-Stage::Json Ok() { return Stage::Json{{"ok", true}}; }
+Stage::Json Ok()
+{
+    return Stage::Json{{"ok", true}};
+}
 
 std::span<const Command> AllCommands()
 {
-    static const std::vector<Command> all = [] {
+    static const std::vector<Command> all = []
+    {
         std::vector<Command> commands;
-        for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands()})
+        for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands(),
+                                      BlockCommands(), CreatureCommands(), ServicesCommands()})
             commands.insert(commands.end(), capability.begin(), capability.end());
         return commands;
     }();

@@ -1,13 +1,13 @@
 // The runner's command table: every command is a name, the fields it reads
 // (besides "cmd") and a small function. Each capability of the game keeps its
 // commands in a file of its own (SessionCommands.cpp, WorldCommands.cpp,
-// BagCommands.cpp, PlayerCommands.cpp); a new capability adds a file and one
-// line in Command.cpp. docs/sim.md describes the same table, and a test holds
+// BagCommands.cpp, PlayerCommands.cpp, BlockCommands.cpp, CreatureCommands.cpp,
+// ServicesCommands.cpp); a new capability adds a file and one line in Command.cpp. docs/sim.md describes the same table, and a test holds
 // the two together.
 #pragma once
 
 #include "app/sim/Fields.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <span>
 #include <string_view>
@@ -38,5 +38,11 @@ std::span<const Command> SessionCommands();
 std::span<const Command> WorldCommands();
 std::span<const Command> BagCommands();
 std::span<const Command> PlayerCommands();
+std::span<const Command> BlockCommands();
+std::span<const Command> CreatureCommands();
+std::span<const Command> ServicesCommands();
+
+// Every live creature for the snapshot (the "mobs" of `state`).
+Stage::Json CreatureState();
 
 } // namespace Voxmire

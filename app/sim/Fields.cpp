@@ -2,6 +2,7 @@
 
 #include "game/Engine/Manager/MyEventID.h"
 #include "game/World/ItemName.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/VoxelDefinitions.h"
 
 #include <algorithm>
@@ -191,6 +192,13 @@ std::string Fields::Choice(std::string_view name, std::initializer_list<std::str
     std::string known;
     for (const auto n : names) known += (known.empty() ? "" : ", ") + std::string(n);
     throw CommandError(FieldName(name) + " must be one of " + known + " (not " + v.dump() + ")");
+}
+
+const Stage::Json& Fields::Object(std::string_view name) const
+{
+    const auto& v = Require(name);
+    if (!v.is_object()) throw CommandError(FieldName(name) + " must be a JSON object");
+    return v;
 }
 
 glm::vec3 Fields::Point(std::string_view name) const

@@ -5,7 +5,7 @@
 // Every refusal is a CommandError whose text names the field.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -70,6 +70,8 @@ public:
     std::string String(std::string_view name) const;
     // One of the given names.
     std::string Choice(std::string_view name, std::initializer_list<std::string_view> names) const;
+    // A JSON object (a profile to stage).
+    const Stage::Json& Object(std::string_view name) const;
     // [x, y, z] within CoordinateLimit.
     glm::vec3 Point(std::string_view name) const;
     // [x, z] within CoordinateLimit.

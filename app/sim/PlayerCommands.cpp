@@ -6,9 +6,10 @@
 #include "game/Voxmire/GameApp.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/PlayFirstPersonController.h"
-#include "platform/stage/Collider.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
+#include "platform/stage/physics/Collider.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/World.h"
 

@@ -5,7 +5,8 @@
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Voxmire/GameApp.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {
@@ -42,6 +43,7 @@ Stage::Json State(Sim& sim, const Fields&)
     Stage::Json result = Ok();
     const Stage::Json state = sim.Game().State();
     for (auto it = state.begin(); it != state.end(); ++it) result[it.key()] = it.value();
+    result["mobs"] = CreatureState();
     return result;
 }
 

@@ -4,7 +4,8 @@
 #include "app/sim/Fields.h"
 #include "app/sim/Utf8Text.h"
 #include "game/Voxmire/GameApp.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire
 {

@@ -4,7 +4,7 @@
 // with "ok", whatever the line holds and whatever the game logs.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <filesystem>
 #include <istream>

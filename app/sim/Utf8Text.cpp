@@ -1,4 +1,5 @@
 #include "app/sim/Utf8Text.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cstdint>
 

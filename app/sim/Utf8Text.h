@@ -4,7 +4,7 @@
 // as the four characters \xNN instead; everything else is kept as it is.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include "app/sim/Command.h"
 #include "app/sim/Sim.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 
 #include <cmath>

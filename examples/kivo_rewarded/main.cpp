@@ -7,7 +7,7 @@
 #include "kivo/Runtime/Kivo/DefaultAdsManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/Host.h"
+#include "platform/stage/scene/Host.h"
 
 #include <iostream>
 #include <memory>

@@ -4,7 +4,7 @@
 // The client runs the game (Voxmire::GameApp): a new game or the stored one,
 // its world scene with the voxel world, drawn by the renderer with the
 // game's looks (ClientSession), with the HUD until the game's screens exist
-// and a showcase of creatures and block items near the start.
+// and a showcase of creatures near the start.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,18 @@
 #include "game/Client/ClientSession.h"
 
+#include "game/Voxmire/PhoneServices.h"
+#include "platform/phone/DesktopStore.h"
 #include "game/Client/GameLooks.h"
+#include "game/World/PlayerServices.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
-#include "platform/stage/Camera.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/Camera.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"
@@ -98,14 +101,15 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
                 Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
         };
         _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+        _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
     }
     return true;
 }
 
 void ClientSession::Tick(float dt)
 {
-    for (auto& w : _walkers) Walk(w, dt);
     if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
+    if (_storeConfirm) _storeConfirm->Update();
     if (_controller && _player)
     {
         UpdateHand(dt);
@@ -253,36 +257,27 @@ void ClientSession::UpdateTarget()
 
 void ClientSession::AddShowcase()
 {
-    const glm::vec3 spawn = _spawn;
+    // One living creature of each kind near the spawn, summoned as the game summons (outside the caps).
+    auto* creatures = World::FindPart<World::ICreatures>();
+    if (creatures == nullptr) return;
     const struct
     {
-        const char* model;
+        World::ItemName kind;
         float forward, side;
-        float yaw;
-        const char* state;
     } things[] = {
-        {"Pig", 6, -2, -120, "Walk"},      {"Pig", 8, 0.5f, 60, "Idle"},         {"Chicken", 5, 1.5f, 190, "Walk"},
-        {"Chicken", 6.5f, 2.5f, 250, "Idle"}, {"Cow", 11, -4, -80, "Walk"},      {"Sheep", 10, 4, 200, "Idle"},
-        {"Zombie", 15, -1, 200, "Walk"},   {"Skeleton", 17, 3, 230, "Idle"},    {"Sheep", 13, 7, 100, "Walk"},
-        {"chest", 7, 3.5f, 200, "Idle"},   {"crafting_table", 7.5f, 5, 180, "Idle"},
-        {"furnace", 8, 6.5f, 180, "Idle"}, {"oak_door", 9, -6, 180, "Idle"},    {"torch", 4, -2, 0, "Idle"},
-        {"wheat_7", 6, -4, 0, "Idle"},     {"wheat_5", 6, -5, 0, "Idle"},       {"wheat_3", 6, -6, 0, "Idle"},
+        {World::ItemName::Pig, 6, -2},     {World::ItemName::Pig, 8, 0.5f},      {World::ItemName::Chicken, 5, 1.5f},
+        {World::ItemName::Chicken, 6.5f, 2.5f}, {World::ItemName::Cow, 11, -4},  {World::ItemName::Sheep, 10, 4},
+        {World::ItemName::Zombie, 15, -1}, {World::ItemName::Skeleton, 17, 3},   {World::ItemName::LittlePig, 7, -3},
     };
+    const float yaw = glm::radians(ShowcaseYaw);
     for (const auto& t : things)
     {
-        glm::vec3 p = spawn + glm::vec3(std::sin(glm::radians(ShowcaseYaw)) * t.forward + std::cos(glm::radians(ShowcaseYaw)) * t.side, 0,
-                                        std::cos(glm::radians(ShowcaseYaw)) * t.forward - std::sin(glm::radians(ShowcaseYaw)) * t.side);
+        glm::vec3 p = _spawn + glm::vec3(std::sin(yaw) * t.forward + std::cos(yaw) * t.side, 0,
+                                         std::cos(yaw) * t.forward - std::sin(yaw) * t.side);
         p.x = std::floor(p.x) + 0.5f;
         p.z = std::floor(p.z) + 0.5f;
         p.y = _world->GetTerrainHeight(p.x, p.z, true);
-        if (!OpenGround(p)) continue;
-        auto* o = Host().Scenes().ActiveScene().CreateObject(std::string("Showcase ") + t.model);
-        o->GetTransform().localPosition = p;
-        o->GetTransform().localRotation = glm::angleAxis(glm::radians(t.yaw + ShowcaseYaw), glm::vec3(0, 1, 0));
-        auto* r = o->AddComponent<Stage::MeshRenderer>(t.model);
-        r->SetAnimationState(t.state, t.forward * 0.37f);
-        const float a = glm::radians(t.yaw + ShowcaseYaw);
-        _walkers.push_back({o, std::string_view(t.state) == "Walk" ? glm::vec3(std::sin(a), 0, std::cos(a)) : glm::vec3(0.0f)});
+        if (OpenGround(p)) creatures->SummonMob(t.kind, p, false);
     }
 }
 
@@ -290,23 +285,6 @@ bool ClientSession::OpenGround(const glm::vec3& p) const
 {
     const auto& d = _world->Definitions().Get(_world->GetVoxel(p - glm::vec3(0, 0.5f, 0)).type);
     return !d.isWater && !d.isTree && !d.isLeave && !d.isLog && d.content == 1;
-}
-
-void ClientSession::Walk(Walker& w, float dt)
-{
-    auto* r = w.object->GetComponent<Stage::MeshRenderer>();
-    r->SetAnimationTime(r->AnimationTime() + dt);
-    if (w.heading == glm::vec3(0.0f)) return;
-    glm::vec3 p = w.object->GetTransform().localPosition + w.heading * (dt * 0.8f);
-    const float ground = _world->GetTerrainHeight(p.x, p.z, true);
-    if (std::abs(ground - p.y) > 1.01f || !OpenGround({p.x, ground, p.z}))
-    {
-        w.heading = -w.heading; // back from cliffs and water
-        w.object->GetTransform().localRotation *= glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0));
-        return;
-    }
-    p.y = ground;
-    w.object->GetTransform().localPosition = p;
 }
 
 } // namespace Voxmire::Client

@@ -2,12 +2,14 @@
 // scene, the renderer over its voxel world with the game's looks, and what
 // the game does not draw itself yet: the player's hand and body models, the
 // crosshair's block with the world's damage on it, the HUD (ClientHud, until
-// the game's screens exist), and a showcase of creatures and block items near
-// the spawn (box models only, no behaviour). This is the game's side of the
+// the game's screens exist), and (with --showcase) one living creature of
+// each kind summoned near the spawn. Creatures draw themselves: each carries
+// a renderer of its kind's look. This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once
 
 #include "game/Client/ClientHud.h"
+#include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
 #include "platform/render/LookBook.h"
@@ -17,7 +19,7 @@
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/VoxelLook.h"
 #include "platform/render/WorldChunkSource.h"
-#include "platform/stage/EventSystem.h"
+#include "platform/stage/ui/EventSystem.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/VoxelCell.h"
 
@@ -86,12 +88,6 @@ public:
     void Face(float yawDegrees, float pitchDegrees);
 
 private:
-    struct Walker
-    {
-        Stage::GameObject* object;
-        glm::vec3 heading;
-    };
-
     std::vector<Voxel::ChunkCoord> AllChunks() const;
 
     Stage::Color AverageColour(Voxel::VoxelType type) const;
@@ -107,8 +103,6 @@ private:
 
     // Dry ground under the open sky: not water, not a tree's crown.
     bool OpenGround(const glm::vec3& p) const;
-
-    void Walk(Walker& w, float dt);
 
     Voxmire::GameApp _app;
     Stage::EventSystem _events;
@@ -129,7 +123,7 @@ private:
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
     std::unique_ptr<ClientHud> _hud;
-    std::vector<Walker> _walkers;
+    std::unique_ptr<StoreConfirm> _storeConfirm;
     float _swing = 0;
     bool _third = false;
     char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;

@@ -1,5 +1,6 @@
 #include "game/Managers/GameStateHooks.h"
 
+#include "game/Managers/ServicesState.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Components/HasToolOnHand.h"
@@ -9,8 +10,9 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/PlayFirstPersonController.h"
 #include "game/World/GameWorld.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
 
 namespace Managers
@@ -149,6 +151,7 @@ void AddToState(Stage::Json& state)
                           {"changedVoxels", world.ChangedVoxelCount()}};
     }
     if (auto* player = World::GamePlayer::Instance()) state["player"] = PlayerState(*player);
+    AddServicesToState(state);
 }
 
 } // namespace Managers

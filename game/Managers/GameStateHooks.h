@@ -4,7 +4,7 @@
 // one place.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 

@@ -3,9 +3,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/GameHooks.h"
 #include "game/Managers/PlayerPrefKeys.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,12 +1,13 @@
 #include "game/Managers/SavePoints.h"
 
 #include "game/Engine/Defines/PlayerPrefKey.h"
+#include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/PlayerPrefKeys.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/StoredSettings.h"
 #include "platform/voxel/World.h"
 
 #include <algorithm>
@@ -58,7 +59,11 @@ std::vector<std::string> SavePoints::SavePointKeys(Stage::IStoredSettings& setti
                                   PlayerPrefKeys::Health,   PlayerPrefKeys::Hunger,
                                   PlayerPrefKeys::DayTransitionDuration, PlayerPrefKeys::NightTransitionDuration,
                                   PlayerPrefKeys::HomeX,    PlayerPrefKeys::HomeY,  PlayerPrefKeys::HomeZ,
-                                  Engine::Manager::ManagerInventory::KEY_TOTAL_DATA_ITEMS};
+                                  Engine::Manager::ManagerInventory::KEY_TOTAL_DATA_ITEMS,
+                                  // The purchases the coins of a point hold: going back to a point
+                                  // takes back its credits too, so a purchase the store still
+                                  // holds is credited again.
+                                  Engine::Manager::ManagerIAP::CreditedKey};
     // Every bag the point's list names (the list itself is one of the keys above).
     const auto list = settings.GetValue(prefix + Engine::Manager::ManagerInventory::KEY_TOTAL_DATA_ITEMS);
     if (const std::string* text = list ? std::get_if<std::string>(&*list) : nullptr)

@@ -23,7 +23,7 @@
 // world with another seed.
 #pragma once
 
-#include "platform/stage/StoredValue.h"
+#include "platform/stage/storage/StoredValue.h"
 #include "platform/voxel/WorldSave.h"
 
 #include <cstdint>

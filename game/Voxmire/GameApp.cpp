@@ -1,24 +1,33 @@
 #include "game/Voxmire/GameApp.h"
 
+#include "game/Engine/Controller/ControllerBooster.h"
 #include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Engine/Controller/ControllerGamePlay.h"
+#include "game/Creatures/CreatureTemplate.h"
+#include "game/Creatures/MobController.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
+#include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/PhysicsWorld.h"
+#include "game/Voxmire/PhoneServices.h"
+#include "kivo/Runtime/Kivo/Internal/MediationManager.h"
+#include "kivo/Runtime/Kivo/PluginManager.h"
+#include "platform/phone/NativeHost.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/InputController.h"
-#include "platform/stage/DataDir.h"
-#include "platform/stage/DataDirLock.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/DataDir.h"
+#include "platform/stage/storage/DataDirLock.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <map>
 
@@ -59,21 +68,50 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _input = std::make_unique<Voxel::InputController>(*_host);
     _audio = std::make_unique<Stage::AudioSystem>(*_host);
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
+    _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
+    _phone->Register(_native.get());
     RegisterScenes();
     LoadScene(HomeScene);
 }
 
 GameApp::~GameApp()
 {
-    // Scene objects first, while the systems they use are still there.
+    // Scene objects first, while the systems they use are still there; then the managers, while the
+    // phone's services they talk to and the host are still there; then the services library, once
+    // its operations in flight have ended.
+    for (auto* object : _host->Scenes().ActiveScene().RootObjects()) Stage::GameObject::DestroyImmediate(object);
+    ServiceLocator::ReleaseManagers();
+    SettleServices();
+    ServiceLocator::Reset();
     _host->Scenes().UnloadAll();
+    _phone.reset();
     _audio.reset();
     _input.reset();
     _physics.reset();
     _native.reset();
     _host.reset();
-    ServiceLocator::Reset();
     Stage::StoredSettings::Reset();
+}
+
+void GameApp::SettleServices()
+{
+    // Only the library runs now: the game's scene and managers are gone, so nothing of the game happens
+    // and nothing is saved. What the library still waits for (an ad network's answer on its way, a show
+    // that ends by its watchdog) ends on the manual clock; an operation left waiting would never end and
+    // never be freed. The real clock's process simply ends.
+    auto native = std::dynamic_pointer_cast<Phone::NativeHost>(_native);
+    if (!_options.manualClock || !native || !Kivo::PluginManager::IsInitialized()) return;
+    const auto& displayer = Kivo::Internal::MediationManager::Instance().AdDisplayer();
+    // One answer often leads to the next request (a waterfall loads its next network): the library is
+    // settled once nothing has been on its way for a few seconds.
+    constexpr double Step = 0.25, Quiet = 3.0, Longest = 180.0; // a show's watchdog is two minutes
+    double quiet = 0;
+    for (double t = 0; t < Longest && quiet < Quiet; t += Step)
+    {
+        const bool busy = native->PendingReplies() > 0 || (displayer && displayer->IsProcessing());
+        quiet = busy ? 0 : quiet + Step;
+        _host->Step(Step);
+    }
 }
 
 void GameApp::RegisterScenes()
@@ -86,7 +124,13 @@ void GameApp::RegisterScenes()
             if (name == GameScene)
             {
                 auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>();
+                scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
+                // The scene's sun: by night a faint moonlight rather than the component's black, so
+                // the night is dark but never flat.
+                scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
+                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);

@@ -5,8 +5,8 @@
 // process does: nothing that was not flushed survives.
 #pragma once
 
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +46,8 @@ struct GameResult
     std::string error;
 };
 
+class PhoneServices;
+
 struct GameOptions
 {
     std::filesystem::path dataDir; // empty: the user's data folder
@@ -72,6 +74,8 @@ public:
     // Kivo's native half, made for this game's host: what the library is started on (it lives as long as the game).
     const std::shared_ptr<Kivo::Internal::INativeHalf>& NativeHalf() const { return _native; }
     Voxel::InputController& Input() { return *_input; }
+    // The phone's services the game runs on (the desktop's stand-ins).
+    PhoneServices& Phone() { return *_phone; }
 
     // The home screen's new game: player data and bags prepared, then the game scene.
     void NewGame(std::uint64_t seed);
@@ -100,6 +104,8 @@ public:
 
 private:
     void RegisterScenes();
+    // Lets the services library's operations in flight end before it stops.
+    void SettleServices();
     void LoadScene(const std::string& name);
 
     GameOptions _options;
@@ -110,6 +116,7 @@ private:
     std::unique_ptr<Stage::AudioSystem> _audio;
     std::unique_ptr<Managers::SavePoints> _savePoints;
     std::shared_ptr<Kivo::Internal::INativeHalf> _native;
+    std::unique_ptr<PhoneServices> _phone;
     std::uint64_t _seed = 0;
     bool _inGame = false;
 };

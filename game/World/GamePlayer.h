@@ -9,7 +9,7 @@
 
 #include "game/Managers/GameHooks.h"
 #include "game/World/IPlayer.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 #include "platform/voxel/IPlayerBags.h"
 
 #include <memory>

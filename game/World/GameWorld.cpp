@@ -7,19 +7,25 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/SavePoints.h"
 #include "game/World/DayCounter.h"
+#include "game/World/ItemLookup.h"
 #include "game/World/ItemVocabulary.h"
+#include "game/World/PlantTemplates.h"
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "game/World/PlayerServices.h"
+#include "game/World/TreeController.h"
+#include "game/World/WorldAudio.h"
 #include "game/World/WorldBagHooks.h"
-#include "platform/stage/DataDir.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "game/World/WorldOperations.h"
+#include "platform/stage/storage/DataDir.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/physics/PhysicsWorld.h"
 #include "platform/voxel/ItemCatalogue.h"
-#include "platform/stage/PhysicsWorld.h"
 #include "platform/voxel/VoxelWorldCollider.h"
 #include "platform/voxel/World.h"
-#include "platform/voxel/WorldSounds.h"
 #include "platform/voxel/WorldSave.h"
+#include "platform/voxel/WorldSounds.h"
 
 namespace World
 {
@@ -28,7 +34,10 @@ using Engine::Manager::ServiceLocator;
 GameWorld::GameWorld() = default;
 GameWorld::~GameWorld() = default;
 
-std::filesystem::path GameWorld::SavePath() { return Stage::DataDir::Path() / "world.db"; }
+std::filesystem::path GameWorld::SavePath()
+{
+    return Stage::DataDir::Path() / "world.db";
+}
 
 void GameWorld::Awake()
 {
@@ -51,27 +60,56 @@ void GameWorld::Awake()
                           std::to_string(seed) + " is generated");
     content->world.seed = seed;
 
-    _world = std::make_unique<Voxel::World>(std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(),
-                                            &GetHost().Workers());
+    _world = std::make_unique<Voxel::World>(
+        std::move(*content), std::make_unique<TerrainGeneratorMoreVoxels>(), &GetHost().Workers());
     _catalogue = std::make_unique<Voxel::ItemCatalogue>();
     _catalogue->SetVocabulary(MakeItemVocabulary());
     _catalogue->LoadResource();
-    _catalogue->ResolveVoxelTypes([this](std::string_view name) { return _world->FindVoxelDefinition(name); });
+    _catalogue->ResolveVoxelTypes([this](std::string_view name)
+                                  { return _world->FindVoxelDefinition(name); });
     _world->SetItems(_catalogue.get());
     _sounds = std::make_unique<Voxel::WorldSounds>();
+    UseGameAudio(*_sounds);
     _collider = std::make_unique<Voxel::VoxelWorldCollider>(*_world);
+    // The tree registry takes the world's tree hooks before a save is read into it.
+    _trees = std::make_unique<TreeController>(
+        *_world, [host = &GetHost()] { return host->Clock().Now(); }, GetHost().GetRandom());
+    _trees->dropItem = [](const std::string& item, const glm::vec3& position)
+    {
+        const auto name = ParseItemName(item);
+        const auto* definition = name ? GetItemDefinitionFromAllItem(*name) : nullptr;
+        if (!definition)
+        {
+            Stage::Log::Warning("a falling leaf's drop \"" + item + "\" names no item");
+            return;
+        }
+        if (ServiceLocator::ServiceAvailable<WorldOperations>())
+            ServiceLocator::GetService<WorldOperations>()->ItemPut(position, *definition, true);
+    };
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->AddStaticCollider(_collider.get());
 
     ServiceLocator::AddService<Voxel::World>(_world.get());
     ServiceLocator::AddService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
+    ServiceLocator::AddService<TreeController>(_trees.get());
     _instance = this;
     Engine::Entities::Entity::findWorld = [] { return _instance ? _instance->_world.get() : nullptr; };
-    Engine::Manager::ManagerInitialize::saveWorld = [] {
+    Engine::Manager::ManagerInitialize::saveWorld = []
+    {
         if (_instance) _instance->Save();
     };
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
+    // The generator's creatures (their chance already drawn from the chunk's seeded stream) come
+    // through the scene's creatures, within the caps of their kinds.
+    _world->SummonMob = [](const std::string& kind, const glm::vec3& position) {
+        const auto name = ParseItemName(kind);
+        if (!name) return;
+        if (auto* creatures = FindPart<ICreatures>()) creatures->SummonMob(*name, position, true);
+    };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
+
+    RegisterPlantTemplates(*_world);
+    _world->CreateSavedObject = [](const Voxel::SavedObject& object) { return CreateSavedPlant(object); };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);
     _focus = data->continueGame ? data->homePosition : SpawnPoint();
@@ -84,11 +122,20 @@ void GameWorld::OnEnable()
     _world->Clock().SetTimeOfDay(data->timeOfDay);
 }
 
-glm::vec3 GameWorld::SpawnPoint() const { return {0.5f, _world->GetTerrainHeight(0.5f, 0.5f, true), 0.5f}; }
+glm::vec3 GameWorld::SpawnPoint() const
+{
+    return {0.5f, _world->GetTerrainHeight(0.5f, 0.5f, true), 0.5f};
+}
 
-bool GameWorld::IsInitialised() const { return _world && _world->IsInitialised(); }
+bool GameWorld::IsInitialised() const
+{
+    return _world && _world->IsInitialised();
+}
 
-float GameWorld::CurrentTimeOfDay() const { return _world->Clock().TimeOfDay(); }
+float GameWorld::CurrentTimeOfDay() const
+{
+    return _world->Clock().TimeOfDay();
+}
 
 void GameWorld::Update()
 {
@@ -99,6 +146,7 @@ void GameWorld::Update()
     }
     _world->Update(GetHost().Clock().Now(), _focus);
     _world->Clock().Advance(static_cast<float>(GetHost().GetTime().deltaTime));
+    _trees->Update();
 }
 
 bool GameWorld::Save()
@@ -112,6 +160,7 @@ bool GameWorld::Save()
 void GameWorld::OnDestroy()
 {
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
+    ServiceLocator::RemoveService<TreeController>(_trees.get());
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);
     ServiceLocator::RemoveService<Voxel::ItemCatalogue>(_catalogue.get());
     ServiceLocator::RemoveService<Voxel::World>(_world.get());

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "game/Managers/GameHooks.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <filesystem>
 #include <glm/vec3.hpp>
@@ -23,6 +23,8 @@ class WorldSounds;
 namespace World
 {
 
+class TreeController;
+
 class GameWorld : public Stage::Component, public Managers::IWorldTimeSource
 {
 public:
@@ -36,6 +38,7 @@ public:
 
     Voxel::World& GetWorld() { return *_world; }
     Voxel::WorldSounds* Sounds() { return _sounds.get(); }
+    TreeController& Trees() { return *_trees; }
     bool IsInitialised() const;
     float CurrentTimeOfDay() const override;
     // Writes the world save; false when it could not be written.
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<Voxel::World> _world;
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
     std::unique_ptr<Voxel::WorldSounds> _sounds;
+    std::unique_ptr<TreeController> _trees;
     glm::vec3 _focus{0.0f};
     bool _started = false;
     static inline GameWorld* _instance = nullptr;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Random.h"
 
 #include <cstddef>
 

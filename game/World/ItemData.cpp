@@ -3,7 +3,7 @@
 #include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace World
 {

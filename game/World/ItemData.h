@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <cstdint>
 #include <functional>

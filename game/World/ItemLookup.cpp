@@ -1,7 +1,7 @@
 #include "game/World/ItemLookup.h"
 
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace World
 {

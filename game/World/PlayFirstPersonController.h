@@ -17,7 +17,7 @@
 // skipped and logged.
 #pragma once
 
-#include "platform/stage/PhysicsTypes.h"
+#include "platform/stage/physics/PhysicsTypes.h"
 #include "platform/voxel/FirstPersonController.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace World
 {

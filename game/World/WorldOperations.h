@@ -8,7 +8,7 @@
 
 #include "game/Engine/Manager/Data/CraftTag.h"
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/ParticlePool.h"
+#include "platform/stage/animation/ParticlePool.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/VoxelCell.h"
 

@@ -4,11 +4,11 @@
 #include "platform/phone/MessageBridgeImplDesktop.h"
 #include "platform/phone/PluginManagerImplDesktop.h"
 #include "platform/phone/ThreadImplDesktop.h"
-#include "platform/stage/Clock.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/core/Clock.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <algorithm>
 #include <charconv>
@@ -338,6 +338,22 @@ void NativeHost::Deliver()
         if (batch.empty())
         {
             _delivering = false;
+            // A job may run before its time (someone waits for all the pool's work, as a world that goes
+            // does): what is not due yet gets a job again at its time, scheduled from the next frame so
+            // that the wait under way does not run it early once more. No answer is left waiting for a job
+            // that already ran.
+            if (!_replies.empty())
+            {
+                const double due = _replies.begin()->first.first;
+                std::weak_ptr<NativeHost> weak = weak_from_this();
+                _host.Post([weak, due] {
+                    auto self = weak.lock();
+                    if (!self) return;
+                    self->_host.Workers().RunAt(due, [weak] {
+                        if (auto again = weak.lock()) again->Deliver();
+                    });
+                });
+            }
             return;
         }
         // The bridge is looked up for each message: it may go away between two of them.

@@ -14,7 +14,7 @@
 
 #include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "platform/phone/NativeProfile.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Random.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/phone/NativeProfile.h"
 
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 

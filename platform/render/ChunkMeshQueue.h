@@ -14,7 +14,7 @@
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/IChunkSource.h"
 
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/render/DesktopControls.h"
 
 #include "platform/render/IDesktopWindow.h"
-#include "platform/stage/EventSystem.h"
+#include "platform/stage/ui/EventSystem.h"
 #include "platform/voxel/InputController.h"
 
 #include <SDL.h>

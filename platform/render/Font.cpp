@@ -1,6 +1,6 @@
 #include "platform/render/Font.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "platform/render/GlProgram.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "platform/render/Looks.h"
-#include "platform/stage/BoxModel.h"
+#include "platform/stage/scene/BoxModel.h"
 
 #include <map>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/render/GlTexture.h"
 #include "platform/render/ModelPoser.h"
 #include "platform/render/WorldLighting.h"
-#include "platform/stage/BoxModel.h"
+#include "platform/stage/scene/BoxModel.h"
 
 #include <glm/mat4x4.hpp>
 #include <vector>

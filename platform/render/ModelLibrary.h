@@ -7,7 +7,7 @@
 // door.
 #pragma once
 
-#include "platform/stage/BoxModel.h"
+#include "platform/stage/scene/BoxModel.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/render/ModelPoser.h"
 
-#include "platform/stage/Animator.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/MeshRenderer.h"
+#include "platform/stage/animation/Animator.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/MeshRenderer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 // when idle, lids and doors open, and a dead creature tips over.
 #pragma once
 
-#include "platform/stage/BoxModel.h"
+#include "platform/stage/scene/BoxModel.h"
 
 namespace Stage
 {

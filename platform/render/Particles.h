@@ -3,7 +3,7 @@
 // time, drawn as small lit boxes.
 #pragma once
 
-#include "platform/stage/Color.h"
+#include "platform/stage/core/Color.h"
 
 #include <cstdint>
 #include <glm/vec3.hpp>

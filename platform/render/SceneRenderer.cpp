@@ -1,15 +1,15 @@
 #include "platform/render/SceneRenderer.h"
 
 #include "platform/render/Shaders.h"
-#include "platform/stage/Camera.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Light.h"
-#include "platform/stage/LineRenderer.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/ParticleSystem.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/Camera.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Light.h"
+#include "platform/stage/scene/LineRenderer.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/animation/ParticleSystem.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>

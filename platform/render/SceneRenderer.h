@@ -18,8 +18,8 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/UiRenderer.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <functional>
 #include <glm/vec3.hpp>

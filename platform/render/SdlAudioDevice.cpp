@@ -1,7 +1,7 @@
 #include "platform/render/SdlAudioDevice.h"
 
-#include "platform/stage/AudioMixer.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/audio/AudioMixer.h"
+#include "platform/stage/core/Log.h"
 
 #include <SDL.h>
 #include <string>

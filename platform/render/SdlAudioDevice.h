@@ -4,7 +4,7 @@
 // keeps the silent device.
 #pragma once
 
-#include "platform/stage/IAudioDevice.h"
+#include "platform/stage/audio/IAudioDevice.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "platform/render/IconPainter.h"
 #include "platform/render/LookBook.h"
 #include "platform/render/TextureAtlas.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Render
 {

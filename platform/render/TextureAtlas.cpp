@@ -2,7 +2,7 @@
 
 #include "platform/render/LookBook.h"
 #include "platform/render/TilePainter.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Render
 {

@@ -2,10 +2,10 @@
 
 #include "platform/render/Shaders.h"
 #include "platform/render/SpriteAtlas.h"
-#include "platform/stage/Canvas.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/InputField.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/ui/InputField.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlTexture.h"
 
-#include "platform/stage/Color.h"
-#include "platform/stage/RectTransform.h"
-#include "platform/stage/Text.h"
+#include "platform/stage/core/Color.h"
+#include "platform/stage/ui/RectTransform.h"
+#include "platform/stage/ui/Text.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // the world item, if the collider is one.
 #pragma once
 
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/WeakRef.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/VoxelCell.h"
 

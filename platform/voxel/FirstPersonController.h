@@ -11,9 +11,9 @@
 // replaces the planned motion by ten times itself.
 #pragma once
 
-#include "platform/stage/CharacterController.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/PhysicsTypes.h"
+#include "platform/stage/physics/CharacterController.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/physics/PhysicsTypes.h"
 #include "platform/voxel/CrosshairHit.h"
 
 #include <glm/vec2.hpp>

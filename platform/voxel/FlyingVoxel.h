@@ -4,7 +4,7 @@
 // disappears.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 #include "platform/voxel/VoxelCell.h"
 
 #include <glm/vec4.hpp>

@@ -6,8 +6,8 @@
 // Look movement (mouse motion or a touch drag) adds up until the input step.
 #pragma once
 
-#include "platform/stage/Host.h"
-#include "platform/stage/HostLocal.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/HostLocal.h"
 
 #include <glm/vec2.hpp>
 #include <map>

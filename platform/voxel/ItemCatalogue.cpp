@@ -1,7 +1,8 @@
 #include "platform/voxel/ItemCatalogue.h"
 
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <charconv>
 #include <set>

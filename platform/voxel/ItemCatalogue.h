@@ -13,7 +13,7 @@
 // the wrong kind keeps its default with a warning.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 #include "platform/voxel/ItemDefinition.h"
 
 #include <cstddef>

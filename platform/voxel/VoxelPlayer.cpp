@@ -1,6 +1,6 @@
 #include "platform/voxel/VoxelPlayer.h"
 
-#include "platform/stage/Transform.h"
+#include "platform/stage/scene/Transform.h"
 #include "platform/voxel/ItemDefinition.h"
 
 namespace Voxel

@@ -4,7 +4,7 @@
 // display listens to onInventoryDisplay and redraws when it is raised.
 #pragma once
 
-#include "platform/stage/Delegate.h"
+#include "platform/stage/core/Delegate.h"
 #include "platform/voxel/IPlayerBags.h"
 
 #include <glm/vec3.hpp>

@@ -4,7 +4,7 @@
 // that are not loaded are empty.
 #pragma once
 
-#include "platform/stage/SolidCellCollider.h"
+#include "platform/stage/physics/SolidCellCollider.h"
 
 namespace Voxel
 {

@@ -1,7 +1,7 @@
 #include "platform/voxel/World.h"
 
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/WorkerPool.h"
 #include "platform/voxel/WorldSave.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // order, so a manual clock gives the same world on any machine.
 #pragma once
 
-#include "platform/stage/Delegate.h"
+#include "platform/stage/core/Delegate.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/ISaveGameObject.h"

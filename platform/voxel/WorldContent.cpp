@@ -1,8 +1,8 @@
 #include "platform/voxel/WorldContent.h"
 
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <algorithm>
 #include <cmath>

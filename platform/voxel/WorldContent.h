@@ -3,7 +3,7 @@
 // resolved to indices here; an unknown name is logged and reads as none.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 #include "platform/voxel/BiomeDefinition.h"
 #include "platform/voxel/TreeModel.h"
 #include "platform/voxel/VoxelDefinitions.h"

@@ -1,8 +1,8 @@
 #include "platform/voxel/WorldItem.h"
 
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Rigidbody.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/Rigidbody.h"
 #include "platform/voxel/ItemDefinition.h"
 #include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"

@@ -14,7 +14,7 @@
 // Its body waits without gravity until its chunk is in the world.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Voxel
 {

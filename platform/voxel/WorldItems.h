@@ -5,7 +5,7 @@
 // its prefab path, else a small box body is made.
 #pragma once
 
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/WeakRef.h"
 #include "platform/voxel/VoxelCell.h"
 
 #include <cstddef>

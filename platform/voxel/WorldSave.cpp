@@ -1,8 +1,8 @@
 #include "platform/voxel/WorldSave.h"
 
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/SqliteFile.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/SqliteFile.h"
 #include "platform/voxel/World.h"
 
 #include <sqlite3.h>

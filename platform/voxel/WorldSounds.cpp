@@ -1,7 +1,7 @@
 #include "platform/voxel/WorldSounds.h"
 
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/SoundSynth.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/audio/SoundSynth.h"
 
 namespace Voxel
 {
@@ -26,7 +26,10 @@ void WorldSounds::Play(Stage::Host& host, const Stage::AudioClipRef& clip, const
     ++_played;
     if (clip == woosh) ++_wooshes;
     ++_byClip[clip.get()];
-    if (auto* audio = Stage::AudioSystem::Of(&host)) audio->PlayClipAtPoint(clip, at, volume);
+    if (player)
+        player(clip, at, volume);
+    else if (auto* audio = Stage::AudioSystem::Of(&host))
+        audio->PlayClipAtPoint(clip, at, volume);
 }
 
 int WorldSounds::PlayedCount(const Stage::AudioClipRef& clip) const

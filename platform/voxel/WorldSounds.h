@@ -1,10 +1,12 @@
 // The voxel world's sounds (refused action, hit, break, build, pick-up,
 // steps, water, eating, the bow), played at a point through the host's sound system, or
-// nowhere when there is none. Clips come from the synthesiser by default.
+// nowhere when there is none; a game that has its own sound service hands
+// them to it instead (player). Clips come from the synthesiser by default.
 #pragma once
 
-#include "platform/stage/AudioClip.h"
+#include "platform/stage/audio/AudioClip.h"
 
+#include <functional>
 #include <glm/vec3.hpp>
 #include <map>
 
@@ -23,6 +25,8 @@ public:
     WorldSounds();
 
     Stage::AudioClipRef woosh, hit, destroy, build, pickup, step, splash, eat, shoot;
+    // When set, every sound goes here (clip, where, the world's volume for it) instead of the sound system.
+    std::function<void(const Stage::AudioClipRef&, const glm::vec3&, float)> player;
 
     void Play(Stage::Host& host, const Stage::AudioClipRef& clip, const glm::vec3& at, float volume = 1.0f) const;
     // How many sounds were asked for (tests and the runner read it).

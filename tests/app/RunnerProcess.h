@@ -6,7 +6,7 @@
 // older build, to see a fault it had).
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cerrno>
 #include <csignal>

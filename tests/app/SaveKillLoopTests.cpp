@@ -8,8 +8,8 @@
 //
 // VOXMIRE_KILL_LOOPS sets the number of kills (default 20; docs/reliability.md
 // gives the command for 200), VOXMIRE_KILL_SEED the seed of the moments.
-#include "platform/stage/Json.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Random.h"
 #include "tests/app/RunnerProcess.h"
 #include "tests/stage/TempDir.h"
 

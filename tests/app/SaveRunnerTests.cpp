@@ -1,7 +1,7 @@
 // The saves end to end, through the runner binary: trees of a changed chunk,
 // world saves that are damaged or cannot be written, a read-only data folder,
 // and a second copy of the game on the same data folder.
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "tests/app/RunnerProcess.h"
 #include "tests/stage/TempDir.h"
 #include "tests/stage/Unwritable.h"

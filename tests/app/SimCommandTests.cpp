@@ -4,8 +4,9 @@
 #include "app/sim/Sim.h"
 #include "app/sim/Utf8Text.h"
 #include "game/Voxmire/GameApp.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The headless runner end to end: the real binary, a script of commands,
 // one JSON result per line.
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <sqlite3.h>
 
@@ -204,14 +204,22 @@ TEST_F(RunnerTest, FirstDayFromATreeToAHutThenStarvingAndTheFreeRevivalAtHome)
     // Seed 42: an oak stands at (6, 4..8, 6) on flat grass at y = 3; stone lies right under the grass.
     s.Add({{"cmd", "teleport"}, {"at", {5.5, 4, 6.5}}});
     s.Add({{"cmd", "select"}, {"slot", -1}});
+    const auto oak = s.Add({{"cmd", "tree"}, {"at", {6, 4, 6}}});
     for (int pass = 0; pass < 2; ++pass) // the second pass takes what leaves hid the first time
         for (int y = 4; y <= 8; ++y)
         {
             s.Aim(6, y, 6);
             s.Add({{"cmd", "hit"}, {"seconds", 3.4}});
         }
-    s.Add({{"cmd", "advance"}, {"seconds", 2}});
+    // The crown falls within 10 s of the last log; its drops land around the player.
+    s.Add({{"cmd", "advance"}, {"seconds", 12}});
     const auto felled = s.State();
+    const auto crown = s.Add({{"cmd", "tree"}, {"at", {6, 9, 6}}});
+    s.Tap("bag8", 6); // the saplings the leaves dropped go to the end of the backpack,
+    s.Tap("bag16", 15);
+    s.Tap("bag8", 7); // and the dirt picked up after them takes their slot
+    s.Tap("bag8", 6);
+    s.Add({{"cmd", "give"}, {"item", "dirt_block"}, {"count", 1}}); // the hut's upper ring takes three
     // Five logs (slot 5) into planks, two planks into sticks, then a pickaxe and doors on the table's grid.
     for (int i = 0; i < 5; ++i)
     {
@@ -279,7 +287,13 @@ TEST_F(RunnerTest, FirstDayFromATreeToAHutThenStarvingAndTheFreeRevivalAtHome)
     ASSERT_EQ(r.size(), s.lines.size());
     for (std::size_t i = 0; i < r.size(); ++i) ASSERT_TRUE(r[i]["ok"].get<bool>()) << s.lines[i] << " " << r[i].dump();
 
+    EXPECT_EQ(r[oak]["model"], "oak");
+    EXPECT_EQ(r[oak]["logs"], 5);
+    EXPECT_GT(r[oak]["leaves"].get<int>(), 0);
     EXPECT_FLOAT_EQ(Carried(r[felled], "oak_log"), 5);
+    EXPECT_GT(Carried(r[felled], "oak_sapling"), 0); // falling leaves drop saplings
+    EXPECT_EQ(r[felled]["bags"]["bag8"][6]["itemName"], "oak_sapling");
+    EXPECT_TRUE(r[crown]["tree"].is_null()); // the tree's registration is gone with its leaves
     EXPECT_TRUE(r[pickaxe]["crafted"].get<bool>());
     EXPECT_TRUE(r[doors]["crafted"].get<bool>());
     EXPECT_FLOAT_EQ(Carried(r[crafted], "wooden_pickaxe"), 2); // the kit's and the new one
@@ -429,4 +443,71 @@ TEST(RunnerCommandLine, HelpPrintsTheUsageAndAnUnknownOptionIsAnErrorWithTheUsag
             << c.arguments << "\n" << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.arguments << "\n" << o.out;
     }
+}
+
+TEST_F(RunnerTest, CreaturesAreSummonedFedHitAndListed)
+{
+    auto r = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})", R"({"cmd":"state"})",
+                  R"({"cmd":"summon","kind":"dirt_block","at":[0.5,80,0.5]})", R"({"cmd":"feed","mob":100000})"});
+    ASSERT_EQ(r.size(), 8u);
+    ASSERT_TRUE(r[4]["summoned"].get<bool>());
+    const auto index = r[4]["mob"].get<int>();
+    const auto& mob = r[5]["mobs"].at(static_cast<std::size_t>(index));
+    EXPECT_EQ(mob["kind"], "Pig");
+    EXPECT_NEAR(mob["position"][1].get<double>(), 80.0, 1e-3);
+    EXPECT_TRUE(mob["hungry"].get<bool>());
+    EXPECT_FALSE(r[6]["summoned"].get<bool>()); // not a creature: nothing comes
+    EXPECT_FALSE(r[7]["ok"].get<bool>());
+
+    const std::string m = std::to_string(index);
+    auto t = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})",
+                  R"({"cmd":"feed","mob":)" + m + R"(,"item":"wheat"})", R"({"cmd":"feed","mob":)" + m + R"(,"item":"wheat"})",
+                  R"({"cmd":"hit_mob","mob":)" + m + R"(,"damage":2,"direction":[1,0,0]})", R"({"cmd":"state"})",
+                  R"({"cmd":"hit_mob","mob":)" + m + R"(,"damage":100})"});
+    ASSERT_EQ(t.size(), 10u);
+    EXPECT_TRUE(t[5]["fed"].get<bool>());
+    EXPECT_FALSE(t[6]["fed"].get<bool>()); // fed already
+    EXPECT_TRUE(t[7]["alive"].get<bool>());
+    const auto& hit = t[8]["mobs"].at(static_cast<std::size_t>(index));
+    EXPECT_FALSE(hit["hungry"].get<bool>());
+    EXPECT_TRUE(hit["beaten"].get<bool>());
+    EXPECT_DOUBLE_EQ(hit["health"]["current"].get<double>(), 8.0);
+    EXPECT_FALSE(t[9]["alive"].get<bool>());
+}
+
+// A sapling planted by the player grows into a tree on its timer, and the time it has grown is kept over a
+// save and a restart: 101 s before the save and 150 s after it are not yet the oak's 300 s, 60 s more are.
+TEST_F(RunnerTest, ASaplingPlantedBeforeARestartGrowsIntoATreeOnTime)
+{
+    Script s;
+    s.Add({{"cmd", "new_game"}, {"seed", 42}});
+    s.Add({{"cmd", "give"}, {"item", "oak_sapling"}, {"count", 1}});
+    s.Add({{"cmd", "select"}, {"slot", 5}});
+    s.Add({{"cmd", "teleport"}, {"at", {0.5, 4, 0.5}}});
+    s.Aim(2, 3, 2, true);
+    s.Add({{"cmd", "use"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 101}});
+    const auto planted = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    s.Add({{"cmd", "save"}});
+    s.Add({{"cmd", "restart"}});
+    s.Add({{"cmd", "continue"}});
+    s.Add({{"cmd", "advance"}, {"seconds", 150}});
+    const auto growing = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    s.Add({{"cmd", "advance"}, {"seconds", 60}});
+    const auto grown = s.Add({{"cmd", "voxel"}, {"at", {2, 4, 2}}});
+    const auto tree = s.Add({{"cmd", "tree"}, {"at", {2, 4, 2}}});
+
+    auto r = Run(s.lines);
+    ASSERT_EQ(r.size(), s.lines.size());
+    for (std::size_t i = 0; i < r.size(); ++i) ASSERT_TRUE(r[i]["ok"].get<bool>()) << s.lines[i] << " " << r[i].dump();
+    EXPECT_EQ(r[planted]["type"], "oak_sapling");
+    EXPECT_EQ(r[growing]["type"], "oak_sapling");
+    EXPECT_EQ(r[grown]["type"], "oak_log");
+    EXPECT_EQ(r[tree]["model"], "oak");
+    EXPECT_GT(r[tree]["logs"].get<int>(), 0);
+    EXPECT_GT(r[tree]["leaves"].get<int>(), 0);
 }

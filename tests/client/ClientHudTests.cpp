@@ -4,6 +4,9 @@
 // And the crack on the crosshair's block is the world's count of damage.
 #include "game/Client/ClientHud.h"
 #include "game/Client/ClientSession.h"
+#include "game/Client/StoreConfirm.h"
+#include "game/Voxmire/PhoneServices.h"
+#include "platform/phone/DesktopStore.h"
 #include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
@@ -12,13 +15,13 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemLookup.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Text.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/ui/Text.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/World.h"
 
@@ -201,4 +204,32 @@ TEST_F(NewGame, TheCrackShowsTheDamageTheWorldHoldsNotAnEstimate)
     EXPECT_FLOAT_EQ(BreakingProgress(world, cell), 2.0f / static_cast<float>(resistance));
     app->Advance(world.Content().world.damageDuration + 0.5);
     EXPECT_FLOAT_EQ(BreakingProgress(world, cell), 0.0f);
+}
+
+TEST_F(NewGame, TheStoresPurchaseDialogueIsAConfirmThatAnswersTheStore)
+{
+    Stage::EventSystem events(app->Host());
+    events.SetScreenSize(1280, 720);
+    auto& store = app->Phone().Store();
+    app->Advance(1.0); // the store answers its initialisation
+    const auto* pack = store.WithID("com.tavrik.voxmire.coin.pack1");
+    ASSERT_NE(pack, nullptr);
+    StoreConfirm confirm(app->Host().Scenes().ActiveScene(), store);
+    confirm.Update();
+    EXPECT_FALSE(confirm.Shown());
+    for (const bool buy : {true, false})
+    {
+        store.InitiatePurchase(*pack);
+        confirm.Update();
+        ASSERT_TRUE(confirm.Shown());
+        EXPECT_EQ(events.Find("StoreDialogue/Panel/Content")->GetComponent<Stage::Text>()->text,
+                  "Buy Pouch of coins for $0.99?");
+        app->Host().Step(1.0 / 60);
+        std::string why;
+        ASSERT_TRUE(events.Click(buy ? "StoreBuy" : "StoreCancel", &why)) << why;
+        EXPECT_FALSE(confirm.Shown());
+        EXPECT_FALSE(store.Dialogue().has_value());
+        app->Advance(0.5);
+        EXPECT_EQ(store.Completed().size(), 1u); // bought once, then canceled
+    }
 }

@@ -8,7 +8,7 @@
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureAtlas.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 // errors, or invalid_argument for a value out of range), nothing else.
 // Ad units are not made: that needs started networks.
 #include "kivo/Runtime/Kivo/Internal/AdsConfig.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -9,9 +9,9 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/MemoryStoredSettings.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/MemoryStoredSettings.h"
+#include "platform/stage/storage/StoredSettings.h"
 #include "platform/voxel/ItemCatalogue.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

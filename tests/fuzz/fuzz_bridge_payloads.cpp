@@ -5,7 +5,7 @@
 #include "kivo/Runtime/Kivo/Internal/BridgeRecords.h"
 #include "kivo/Runtime/Kivo/Internal/MessageHelper.h"
 #include "kivo/Runtime/Kivo/Utils.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "game/Engine/Manager/Data/AllRecipe.h"
 #include "game/Engine/Manager/ManagerCraft.h"
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/ItemCatalogue.h"
 
 #include <cstdint>

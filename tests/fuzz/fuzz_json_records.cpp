@@ -1,7 +1,7 @@
 // Any text as a JSON record: parsing reports bad input, typed reads of a
 // record fall back or throw the library's error, nothing else happens.
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Any text as the simulated native half's profile: refused (not a JSON
 // object) or read, every value it keeps within the documented ranges.
 #include "platform/phone/NativeProfile.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <string_view>

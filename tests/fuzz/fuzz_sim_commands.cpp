@@ -10,8 +10,9 @@
 // with a boolean "ok" that writes as JSON.
 #include "app/sim/Sim.h"
 #include "game/World/GameWorld.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/voxel/World.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdint>
 #include <filesystem>

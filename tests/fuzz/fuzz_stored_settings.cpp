@@ -2,8 +2,8 @@
 // reads give values or defaults, and the store stays usable. The seeds are
 // settings databases the game wrote (tests/fuzz/seeds/fuzz_stored_settings),
 // so that mutations start inside SQLite's format rather than at its header.
-#include "platform/stage/Log.h"
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Any bytes as one saved chunk's cells: refused, or decoded to cells whose
 // types the world knows; what is decoded encodes and decodes to the same.
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/WorldSave.h"
 

@@ -2,7 +2,7 @@
 // definition, split from one input at the first three NUL bytes): refused
 // or read, and what is read only names voxel types, trees and biomes that
 // exist, with tree models inside their documented reach.
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/WorldContent.h"
 
 #include <cstdint>

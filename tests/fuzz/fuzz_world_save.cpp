@@ -5,7 +5,7 @@
 // maps. Loading never crashes; a tree voxel it reports lies in a loaded
 // chunk; the world saves again and that save loads. What a load moves aside
 // or copies is removed with the rest.
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/Chunk.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldContent.h"

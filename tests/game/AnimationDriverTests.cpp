@@ -7,10 +7,10 @@
 #include "game/Engine/Components/EndRun.h"
 #include "game/Engine/Components/PlayerAnimation.h"
 #include "game/Engine/Utils/MultiAnimatorHelper.h"
-#include "platform/stage/Animator.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/animation/Animator.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <string>
 #include <vector>

@@ -4,10 +4,10 @@
 
 #include "game/Engine/Components/HasArmorWearing.h"
 #include "game/Engine/Defines/BagName.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/scene/Templates.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // events it raises, the one-unit moves into crafting grids, and armour.
 #include "BagFixture.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace
 {

@@ -8,6 +8,7 @@
 #include "game/Managers/ManagerData.h"
 #include "game/World/PlayerInventory.h"
 #include "game/World/WorldBagHooks.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace
 {

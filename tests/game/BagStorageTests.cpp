@@ -2,7 +2,8 @@
 // per save, restoring a continued game, and stored text that is damaged.
 #include "BagFixture.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 namespace
 {

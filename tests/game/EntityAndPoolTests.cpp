@@ -4,10 +4,10 @@
 #include "game/Engine/Components/KillTrigger.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Engine/Utils/TaskExtensions.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/scene/Templates.h"
 
 using namespace Engine;
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/MemoryStoredSettings.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/MemoryStoredSettings.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <gtest/gtest.h>
 #include <memory>

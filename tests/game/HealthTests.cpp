@@ -7,9 +7,9 @@
 #include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Entities/Entity.h"
 #include "game/World/PlayerArmor.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <string>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "game/Engine/Components/Health.h"
 #include "game/Engine/Components/Hunger.h"
 #include "game/Engine/Entities/Entity.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 namespace
 {

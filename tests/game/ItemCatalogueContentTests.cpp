@@ -2,8 +2,8 @@
 // the recipes, and ordered the way the game's progression expects.
 #include "game/Engine/Manager/Data/AllRecipe.h"
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <gtest/gtest.h>
 

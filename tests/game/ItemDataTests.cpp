@@ -4,8 +4,8 @@
 
 #include "game/Managers/ManagerData.h"
 #include "game/World/ItemData.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 namespace
 {

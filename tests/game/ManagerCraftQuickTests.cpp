@@ -4,9 +4,9 @@
 
 #include "game/Engine/Controller/ControllerBlock.h"
 #include "game/Engine/Manager/ManagerCraftQuick.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 namespace
 {

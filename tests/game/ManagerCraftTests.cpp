@@ -3,8 +3,8 @@
 #include "BagFixture.h"
 
 #include "game/Engine/Manager/ManagerCraft.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 namespace
 {

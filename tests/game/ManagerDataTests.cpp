@@ -5,9 +5,9 @@
 #include "game/Managers/ManagerData.h"
 #include "game/World/DayCounter.h"
 #include "platform/voxel/WorldClock.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <limits>
 

@@ -3,10 +3,10 @@
 // strength potion, hunger paid for broken blocks.
 #include "PlayerFixture.h"
 
-#include "platform/stage/BoxCollider.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/Rigidbody.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/stage/scene/Templates.h"
 
 namespace
 {

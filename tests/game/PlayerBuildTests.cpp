@@ -4,8 +4,8 @@
 #include "PlayerFixture.h"
 
 #include "game/World/ItemData.h"
-#include "platform/stage/BoxCollider.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/core/Log.h"
 
 #include <functional>
 

@@ -21,9 +21,9 @@
 #include "game/World/PlayerInventory.h"
 #include "game/World/PlayerServices.h"
 #include "game/World/WorldOperations.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/VoxelPlayer.h"
 #include "platform/voxel/World.h"
@@ -254,10 +254,17 @@ protected:
         StandAt({0.5f, Floor + 1.0f, 0.5f});
     }
 
+    // Puts a stand-in in the place of the game's own service of that kind (the creatures, the ads manager,
+    // the booster controller register themselves) while the test runs.
     template <class T> void Register(T& service)
     {
+        T* own = ServiceLocator::ServiceAvailable<T>() ? ServiceLocator::GetService<T>() : nullptr;
+        if (own != nullptr) ServiceLocator::RemoveService<T>(own);
         ServiceLocator::AddService<T>(&service);
-        _registered.push_back([&service] { ServiceLocator::RemoveService<T>(&service); });
+        _registered.push_back([&service, own] {
+            ServiceLocator::RemoveService<T>(&service);
+            if (own != nullptr && !ServiceLocator::ServiceAvailable<T>()) ServiceLocator::AddService<T>(own);
+        });
     }
 
     Voxel::VoxelType Type(const std::string& name) const

@@ -4,8 +4,8 @@
 #include "game/Managers/ManagerData.h"
 #include "game/World/PlayerInventory.h"
 #include "game/World/WorldBagHooks.h"
-#include "platform/stage/Delegate.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Delegate.h"
+#include "platform/stage/core/Log.h"
 
 namespace
 {

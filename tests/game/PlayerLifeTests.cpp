@@ -3,7 +3,7 @@
 // continue popup, both revivals with the drops where they land, the home.
 #include "PlayerFixture.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace
 {

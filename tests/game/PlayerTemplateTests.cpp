@@ -2,9 +2,9 @@
 // against the world's day, and damaged templates refused with a reason.
 #include "game/World/PlayerTemplate.h"
 
-#include "platform/stage/AnimatorController.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/animation/AnimatorController.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 #include "platform/voxel/WorldContent.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "PlayerFixture.h"
 
 #include "game/Engine/Components/PlayerAnimation.h"
-#include "platform/stage/Camera.h"
+#include "platform/stage/scene/Camera.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // independently, in a compact form: "result station makes: ingredient*count ...".
 #include "game/Engine/Manager/Data/AllRecipe.h"
 #include "game/Engine/Utils/ExportCraftData.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <gtest/gtest.h>
 

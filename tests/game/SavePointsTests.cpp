@@ -4,7 +4,7 @@
 // and starts the save points again from the two stores.
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/SavePoints.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/World.h"
 #include "tests/game/GameTestFixture.h"
 #include "tests/stage/TempDir.h"

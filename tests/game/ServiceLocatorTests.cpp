@@ -4,9 +4,9 @@
 #include "game/Engine/Manager/ManagerInitialize.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 using namespace Engine::Manager;
 

@@ -2,8 +2,8 @@
 #include "platform/voxel/ChunkGenerator.h"
 #include "platform/voxel/LightEngine.h"
 #include "platform/voxel/World.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "game/Engine/Components/HasToolOnHand.h"
 #include "game/Engine/Controller/ControllerGamePlay.h"
 #include "game/World/PlayerServices.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/scene/Templates.h"
 #include "platform/voxel/VoxelDefinition.h"
 
 namespace

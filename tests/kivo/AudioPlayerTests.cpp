@@ -2,8 +2,8 @@
 #include "KivoFixture.h"
 
 #include "kivo/Runtime/Kivo/Internal/AudioPlayer.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/SceneManager.h"
 
 using Kivo::Internal::AudioClip;
 using Kivo::Internal::AudioPlayer;

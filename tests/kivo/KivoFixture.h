@@ -8,9 +8,10 @@
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/MessageBridge.h"
 #include "platform/phone/MessageBridgeImplDesktop.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <atomic>
 #include <thread>
@@ -166,3 +167,16 @@ TEST_F(NativeHostTest, ABridgeTakenDownFromInsideItsOwnDeliveryGoesAtOnce)
     EXPECT_EQ(bridge, nullptr);
 }
 #endif
+
+TEST_F(NativeHostTest, AnAnswerWhoseJobRanBeforeItWasDueIsStillDelivered)
+{
+    std::vector<std::string> got;
+    Bridge().RegisterHandler([&](const std::string& m) { got.push_back(m); }, "Late_tag");
+    native->SendAfter(0.5, "Late_tag", "late");
+    // Someone waits for work due later (the world's chunk jobs do): the answer's job runs now, early.
+    host->Workers().WaitDue(Now() + 1.0);
+    EXPECT_TRUE(got.empty()); // not before it is due
+    Frames(1.0);
+    EXPECT_EQ(got, (std::vector<std::string>{"late"}));
+    EXPECT_EQ(native->PendingReplies(), 0u);
+}

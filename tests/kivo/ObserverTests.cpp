@@ -7,7 +7,7 @@
 #include "kivo/Runtime/Kivo/NullLogManager.h"
 #include "kivo/Runtime/Kivo/ObserverHandle.h"
 #include "kivo/Runtime/Kivo/ObserverManager.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <vector>

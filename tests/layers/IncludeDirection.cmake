@@ -4,17 +4,27 @@
 #
 # Each rule: a folder, then (after "|", separated by commas) the include prefixes its files
 # must not use. A folder's rule also covers its subfolders, except those named by a rule of
-# their own ("game/Client/").
+# their own ("game/Client/"). The engine layer's groups see only the groups below them
+# (platform/stage/README.md), so its libraries cannot depend on each other in a circle; the
+# layers above see the groups they link.
 if(NOT ROOT)
   message(FATAL_ERROR "IncludeDirection: set ROOT to the repository")
 endif()
 
 set(rules
   "platform/stage/|platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
-  "platform/voxel/|platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/core/|platform/stage/tasks/,platform/stage/scene/,platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/tasks/|platform/stage/scene/,platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/scene/|platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/physics/|platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/animation/|platform/stage/audio/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/audio/|platform/stage/physics/,platform/stage/animation/,platform/stage/ui/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/ui/|platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/storage/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/stage/storage/|platform/stage/tasks/,platform/stage/scene/,platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/voxel/,platform/render/,platform/phone/,kivo/,game/,app/"
+  "platform/voxel/|platform/stage/animation/,platform/stage/ui/,platform/render/,platform/phone/,kivo/,game/,app/"
   "platform/render/|platform/phone/,kivo/,game/,app/"
-  "platform/phone/|platform/voxel/,platform/render/,game/,app/"
-  "kivo/|platform/voxel/,platform/render/,platform/phone/,game/,app/"
+  "platform/phone/|platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/voxel/,platform/render/,game/,app/"
+  "kivo/|platform/stage/physics/,platform/stage/animation/,platform/stage/audio/,platform/stage/ui/,platform/voxel/,platform/render/,platform/phone/,game/,app/"
   "game/|platform/render/,app/"
   "game/Client/|app/"
 )

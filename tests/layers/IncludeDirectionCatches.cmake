@@ -10,6 +10,7 @@ endif()
 set(expected
   "platform/render/Knows.h includes \"game/World/GameWorld.h\""
   "platform/stage/Knows.cpp includes \"platform/voxel/World.h\""
+  "platform/stage/core/Knows.h includes \"platform/stage/scene/GameObject.h\""
   "platform/voxel/Knows.h includes \"platform/render/ChunkMesher.h\""
   "kivo/Runtime/Knows.h includes \"game/Engine/Manager/ServiceLocator.h\""
   "game/World/Knows.h includes <platform/render/GlWindow.h>"

@@ -1,7 +1,7 @@
 // The simulated native half's profile is outside input: what it reads, and
 // how a bad value keeps its default.
 #include "platform/phone/NativeProfile.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/WorldChunkSource.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/WorldContent.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "../voxel/VoxelFixtures.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/render/WorldChunkSource.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // axes, and with the mouse free the pointer works the widgets instead.
 #include "platform/render/DesktopControls.h"
 #include "platform/render/IDesktopWindow.h"
-#include "platform/stage/Button.h"
-#include "platform/stage/Canvas.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/ui/Button.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/voxel/InputController.h"
 
 #include <SDL.h>

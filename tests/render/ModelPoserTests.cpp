@@ -5,13 +5,13 @@
 #include "platform/render/LookBook.h"
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ModelPoser.h"
-#include "platform/stage/Animator.h"
-#include "platform/stage/AnimatorController.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/animation/Animator.h"
+#include "platform/stage/animation/AnimatorController.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 

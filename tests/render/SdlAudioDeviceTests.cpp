@@ -1,9 +1,9 @@
 // The SDL sound output opens softly: without a usable driver the sound
 // system keeps working on the silent device.
 #include "platform/render/SdlAudioDevice.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The animation state machine: the host's advance, triggers and
 // transitions, Play, state behaviours over a run, clip events.
-#include "platform/stage/Animator.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/animation/Animator.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,13 +1,13 @@
 // Sound sources, attenuation, the mixer through the silent device, and the
 // synthesised effects.
-#include "platform/stage/AudioListener.h"
-#include "platform/stage/AudioSource.h"
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/SoundSynth.h"
+#include "platform/stage/audio/AudioListener.h"
+#include "platform/stage/audio/AudioSource.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/audio/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +114,34 @@ TEST_F(Audio, ClipsEndOnRealTimeUnlessTheyLoop)
     EXPECT_EQ(audio.VoiceCount(), 1u);
     looping->GetGameObject().SetActive(false);
     EXPECT_EQ(audio.VoiceCount(), 0u);
+}
+
+TEST_F(Audio, APausedSourceHoldsItsPlaceAndPlayResumesIt)
+{
+    auto* s = Source({0, 0, 0}, 0.0f);
+    s->clip = Tone(1.0f);
+    s->Play();
+    host.Advance(0.3);
+    s->Pause();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_TRUE(s->IsPaused());
+    host.Advance(2.0); // longer than the clip: a paused clip does not run out
+    device.Pull(10);
+    auto mix = device.Pull(10);
+    EXPECT_NEAR(mix[0], 0.0f, 1e-6f); // silent while paused
+    const float at = s->Time();
+    EXPECT_NEAR(at, 0.3f, 0.02f);
+    s->Play(); // resumes, not from the start
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_NEAR(s->Time(), at, 1e-6f);
+    mix = device.Pull(10);
+    EXPECT_NEAR(mix[0], 0.5f, 1e-5f);
+    host.Advance(0.5);
+    EXPECT_TRUE(s->IsPlaying());
+    host.Advance(0.3);
+    EXPECT_FALSE(s->IsPlaying());
+    s->Pause(); // nothing to pause
+    EXPECT_FALSE(s->IsPaused());
 }
 
 TEST(Synth, EveryEffectIsShortSoftAndAudible)

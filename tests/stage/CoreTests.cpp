@@ -1,9 +1,9 @@
 // Delegates, events, random numbers, resources and JSON records.
-#include "platform/stage/Delegate.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Random.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Delegate.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/core/Random.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // refused with a message for the player; the same process may ask again.
 // (That the system lets the lock go when its holder is killed is shown with
 // the runner in tests/app.)
-#include "platform/stage/DataDirLock.h"
+#include "platform/stage/storage/DataDirLock.h"
 #include "tests/stage/TempDir.h"
 
 #include <fcntl.h>

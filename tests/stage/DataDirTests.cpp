@@ -1,9 +1,9 @@
 // Where the user's data folder is, and the process-wide stored settings in it.
-#include "platform/stage/DataDir.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/MemoryStoredSettings.h"
-#include "platform/stage/SqliteStoredSettings.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/DataDir.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/MemoryStoredSettings.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
+#include "platform/stage/storage/StoredSettings.h"
 #include "tests/stage/TempDir.h"
 
 #include <cstdlib>

@@ -1,16 +1,16 @@
 // Pointer dispatch: the top-most target, enter and exit, clicks, drags, and
 // pressing widgets by name through the same path.
-#include "platform/stage/Button.h"
-#include "platform/stage/Canvas.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/EventTrigger.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Slider.h"
-#include "platform/stage/Text.h"
+#include "platform/stage/ui/Button.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/ui/EventTrigger.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/ui/Slider.h"
+#include "platform/stage/ui/Text.h"
 
 #include <gtest/gtest.h>
 

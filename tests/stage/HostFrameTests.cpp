@@ -1,9 +1,9 @@
 // The frame order, fixed steps, time scale and the frame cap.
-#include "platform/stage/Component.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 #include <string>

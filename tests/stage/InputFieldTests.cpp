@@ -1,13 +1,13 @@
 // Text fields: focus by click, typed text checked as it enters, end of edit.
-#include "platform/stage/Canvas.h"
-#include "platform/stage/EventSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Image.h"
-#include "platform/stage/InputField.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Text.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/Image.h"
+#include "platform/stage/ui/InputField.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/ui/Text.h"
 
 #include <gtest/gtest.h>
 

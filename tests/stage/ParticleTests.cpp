@@ -1,11 +1,11 @@
 // Particle effects over their cycle and the pool of free bits.
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/ParticlePool.h"
-#include "platform/stage/ParticleSystem.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/SolidCellCollider.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/animation/ParticlePool.h"
+#include "platform/stage/animation/ParticleSystem.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/physics/SolidCellCollider.h"
 
 #include <gtest/gtest.h>
 

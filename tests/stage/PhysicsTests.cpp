@@ -1,15 +1,15 @@
 // Bodies against a voxel grid and colliders: landing, walls at speed, ray
 // casts, triggers and contact reports.
-#include "platform/stage/BoxCollider.h"
-#include "platform/stage/CapsuleCollider.h"
-#include "platform/stage/CharacterController.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/PhysicsWorld.h"
-#include "platform/stage/Rigidbody.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/SolidCellCollider.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/physics/CapsuleCollider.h"
+#include "platform/stage/physics/CharacterController.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/physics/SolidCellCollider.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,10 +1,10 @@
 // Widget layout: anchors, pivots and the canvas scale that follows the shorter side.
-#include "platform/stage/Canvas.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/RectTransform.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/RectTransform.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Render state as data: materials shared until asked for, switching renderers
 // off, and the main camera's view keeping +x on the right.
-#include "platform/stage/Camera.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/MeshRenderer.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/Camera.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/MeshRenderer.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 

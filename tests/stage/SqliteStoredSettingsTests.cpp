@@ -1,7 +1,7 @@
 // The SQLite store's own promises: what it leaves in the file, how it treats
 // rows and files it cannot use, and that a failed commit loses nothing.
-#include "platform/stage/Log.h"
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 #include "tests/stage/TempDir.h"
 #include "tests/stage/Unwritable.h"
 

@@ -1,9 +1,9 @@
 // What every stored-settings backend promises, run against the in-memory one
 // and the SQLite one alike. "Restart" ends the process without a flush and
 // starts again: only what was committed is still there.
-#include "platform/stage/Log.h"
-#include "platform/stage/MemoryStoredSettings.h"
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/MemoryStoredSettings.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 #include "tests/stage/TempDir.h"
 
 #include <cfloat>

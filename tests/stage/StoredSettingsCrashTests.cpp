@@ -3,9 +3,9 @@
 // times over. Every reopen must succeed, find a complete set (never a mix of
 // two flushes), and keep at least every flush the child reported as done.
 // VOXMIRE_KILL_LOOPS sets how many kills (default 40), VOXMIRE_KILL_SEED the seed.
-#include "platform/stage/Log.h"
-#include "platform/stage/Random.h"
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/core/Random.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 #include "tests/stage/TempDir.h"
 #include "tests/stage/crash_child/SettingsCrashSet.h"
 

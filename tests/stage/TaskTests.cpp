@@ -1,12 +1,11 @@
-// Tasks: eager start, several awaiters, errors, and the resumption rule
-// (inline on the main thread, posted from other threads).
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Task.h"
+// Tasks on the main thread: eager start, several awaiters, errors, and inline
+// resumption. Completion from other threads is in TaskThreadTests.cpp.
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 using namespace Stage;
@@ -51,21 +50,6 @@ TEST(Task, AwaitingACompletedTaskContinuesAtOnce)
     auto t = AddOne(done, trace, "x");
     EXPECT_TRUE(t.IsCompleted());
     EXPECT_EQ(t.Result(), 2);
-}
-
-TEST(Task, CompletingOnAnotherThreadPostsTheResumption)
-{
-    Host host;
-    std::vector<std::string> trace;
-    TaskCompletionSource<int> tcs;
-    auto t = AddOne(tcs.GetTask(), trace, "a");
-    std::thread other([tcs]() mutable { tcs.SetResult(7); });
-    other.join();
-    EXPECT_FALSE(t.IsCompleted()); // not resumed on the other thread
-    EXPECT_EQ(trace.size(), 1u);
-    host.Step(0.01);
-    ASSERT_TRUE(t.IsCompleted());
-    EXPECT_EQ(t.Result(), 8);
 }
 
 TEST(Task, ErrorsTravelToAwaitersAndForgetLogsThem)
@@ -117,28 +101,4 @@ TEST(Task, WhenAllAndWhenAny)
     EXPECT_FALSE(allVoid.IsCompleted()); // waits for every task
     d.SetResult();
     EXPECT_TRUE(allVoid.IsFaulted());
-}
-
-TEST(Task, AContinuationDoesNotKeepAnAbandonedTaskAlive)
-{
-    Host host;
-    std::weak_ptr<int> probe;
-    {
-        TaskCompletionSource<int> never;
-        auto marker = std::make_shared<int>(1);
-        probe = marker;
-        never.GetTask().ContinueWith([marker](const Task<int>&) {});
-        Forget(never.GetTask());
-    }
-    EXPECT_TRUE(probe.expired()); // the state, its waiters and what they hold were freed
-
-    // A task completed on another thread and then dropped there still runs its continuation.
-    int ran = 0;
-    {
-        TaskCompletionSource<int> tcs;
-        tcs.GetTask().ContinueWith([&](const Task<int>& t) { ran = t.Result(); });
-        std::thread([tcs]() mutable { tcs.SetResult(3); }).join();
-    }
-    host.Step(0.01);
-    EXPECT_EQ(ran, 3);
 }

@@ -1,9 +1,9 @@
 // Tweens on game and real time, sequences with callbacks, intervals and loops.
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
-#include "platform/stage/Tween.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/stage/scene/Tween.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,9 +1,9 @@
 // Work on other threads is due at a time of the manual clock; a step waits for it.
-#include "platform/stage/Host.h"
-#include "platform/stage/Task.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/Task.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
-#include "platform/stage/Clock.h"
+#include "platform/stage/core/Clock.h"
 
 #include <atomic>
 #include <future>

@@ -2,7 +2,7 @@
 // crosshair's nearest hit; the action buttons.
 #include "VoxelTestWorld.h"
 
-#include "platform/stage/BoxCollider.h"
+#include "platform/stage/physics/BoxCollider.h"
 #include "platform/voxel/WorldItem.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The world's item table: reading content, the two look-ups, lists by type and
 // station, voxel binding, and what happens to content that is not as expected.
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/ItemCatalogue.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "VoxelFixtures.h"
 
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Random.h"
 
 #include <cstdlib>
 #include <algorithm>

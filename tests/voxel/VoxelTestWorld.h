@@ -3,12 +3,12 @@
 // standing at the origin with the physics, input and sound systems running.
 #pragma once
 
-#include "platform/stage/AudioSystem.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/PhysicsWorld.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/audio/AudioSystem.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/PhysicsWorld.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 #include "platform/voxel/FirstPersonController.h"
 #include "platform/voxel/InputController.h"
 #include "platform/voxel/ItemCatalogue.h"

@@ -1,4 +1,4 @@
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 #include "platform/voxel/WorldContent.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // by, removed after their life; thrown voxels turning into items.
 #include "VoxelTestWorld.h"
 
-#include "platform/stage/Rigidbody.h"
+#include "platform/stage/physics/Rigidbody.h"
 #include "platform/voxel/WorldItem.h"
 
 #include <gtest/gtest.h>

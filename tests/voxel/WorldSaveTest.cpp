@@ -1,7 +1,7 @@
 #include "VoxelFixtures.h"
 
-#include "platform/stage/Log.h"
-#include "platform/stage/Random.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/core/Random.h"
 #include "platform/voxel/WorldSave.h"
 #include "tests/stage/TempDir.h"
 #include "tests/stage/Unwritable.h"

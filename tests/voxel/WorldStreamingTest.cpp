@@ -1,7 +1,7 @@
 #include "VoxelFixtures.h"
 
-#include "platform/stage/Host.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // callback: the frame where a blow lands or an arrow leaves.
 #pragma once
 
-#include "platform/stage/AnimationClip.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/Delegate.h"
+#include "platform/stage/animation/AnimationClip.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/core/Delegate.h"
 
 namespace Engine::Components
 {

@@ -4,8 +4,8 @@
 // loop) or, if that comes first, when the state is left.
 #pragma once
 
-#include "platform/stage/Delegate.h"
-#include "platform/stage/StateMachineBehaviour.h"
+#include "platform/stage/core/Delegate.h"
+#include "platform/stage/animation/StateMachineBehaviour.h"
 
 namespace Engine::Components
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/Engine/Entities/Entity.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Engine::Components
 {

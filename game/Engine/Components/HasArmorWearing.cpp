@@ -4,8 +4,8 @@
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Templates.h"
 
 namespace Engine::Components
 {

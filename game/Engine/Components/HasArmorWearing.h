@@ -13,8 +13,8 @@
 
 #include "game/World/ItemName.h"
 #include "game/World/ItemType.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/Engine/Components/HasToolOnHand.h"
 
 #include "game/World/PlayerServices.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Renderer.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Renderer.h"
+#include "platform/stage/scene/Templates.h"
 #include "platform/voxel/VoxelDefinition.h"
 
 namespace Engine::Components

@@ -8,8 +8,8 @@
 
 #include "game/Engine/Defines/ToolType.h"
 #include "game/World/ItemVocabulary.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <array>
 #include <string>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "game/Engine/Components/EntityComponent.h"
-#include "platform/stage/Delegate.h"
+#include "platform/stage/core/Delegate.h"
 
 #include <functional>
 

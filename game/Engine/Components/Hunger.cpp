@@ -7,7 +7,7 @@
 #include "game/Engine/Utils/MathUtils.h"
 #include "game/World/IPlayer.h"
 #include "game/World/PlayerInventory.h"
-#include "platform/stage/Time.h"
+#include "platform/stage/core/Time.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include "game/Engine/Components/EntityComponent.h"
 #include "game/World/ItemName.h"
-#include "platform/stage/Delegate.h"
+#include "platform/stage/core/Delegate.h"
 
 namespace Engine::Components
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Engine::Components
 {

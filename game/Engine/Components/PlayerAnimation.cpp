@@ -1,6 +1,6 @@
 #include "game/Engine/Components/PlayerAnimation.h"
 
-#include "platform/stage/Animator.h"
+#include "platform/stage/animation/Animator.h"
 
 #include <array>
 

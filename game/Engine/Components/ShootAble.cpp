@@ -3,7 +3,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
 #include "game/World/WorldOperations.h"
-#include "platform/stage/GameObject.h"
+#include "platform/stage/scene/GameObject.h"
 
 namespace Engine::Components
 {

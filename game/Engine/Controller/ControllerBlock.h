@@ -6,9 +6,9 @@
 #pragma once
 
 #include "game/World/ItemName.h"
-#include "platform/stage/Component.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/Component.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <map>
 #include <vector>

@@ -5,7 +5,7 @@
 // views redraw. A decrease that leaves some durability raises nothing.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Engine::Controller
 {

@@ -3,7 +3,7 @@
 // kind decides what happens next.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Voxel
 {

@@ -5,8 +5,8 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/ItemLookup.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <algorithm>
 #include <set>

@@ -8,7 +8,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
 #include "game/World/ItemLookup.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <glm/geometric.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "game/Engine/Manager/IManager.h"
 #include "game/Engine/Manager/MyEventID.h"
-#include "platform/stage/Delegate.h"
+#include "platform/stage/core/Delegate.h"
 
 #include <map>
 #include <vector>

@@ -5,8 +5,8 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/GameStateHooks.h"
 #include "game/Managers/SavePoints.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 namespace Engine::Manager
 {
@@ -35,6 +35,12 @@ void ManagerInitialize::SaveState()
     }
     Stage::SettingsBatch batch(Stage::StoredSettings::Shared());
     write();
+}
+
+void ManagerInitialize::SaveEverything()
+{
+    SaveState();
+    if (saveWorld) saveWorld();
 }
 
 void ManagerInitialize::OnApplicationPause(bool paused)

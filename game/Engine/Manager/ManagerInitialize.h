@@ -5,7 +5,7 @@
 // the registry alone.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <functional>
 
@@ -25,9 +25,13 @@ public:
     // Writes the voxel world's save when focus is lost; set by the world while it exists.
     static inline std::function<void()> saveWorld;
 
-private:
-    void SaveState();
+    // The pause and quit save: the bags, then the player data.
+    static void SaveState();
+    // What going to the background saves: the bags and the player data, then the world when
+    // one exists, in one save point. A purchase the store is about to forget is saved so.
+    static void SaveEverything();
 
+private:
     bool _firstScene;
 };
 

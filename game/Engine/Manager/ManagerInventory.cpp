@@ -6,9 +6,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Utils/MathUtils.h"
 #include "game/World/IPlayer.h"
-#include "platform/stage/IStoredSettings.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <set>
 

@@ -1,10 +1,10 @@
 #include "game/Engine/Manager/ManagerPoolSimple.h"
 
 #include "game/Engine/Manager/ServiceLocator.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/Templates.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/Templates.h"
 
 namespace Engine::Manager
 {

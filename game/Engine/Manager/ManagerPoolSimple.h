@@ -3,7 +3,7 @@
 // their scene owns them.
 #pragma once
 
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/WeakRef.h"
 
 #include <map>
 #include <vector>

@@ -1,12 +1,20 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 
+#include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ManagerCraft.h"
 #include "game/Engine/Manager/ManagerCraftQuick.h"
 #include "game/Engine/Manager/ManagerEvent.h"
+#include "game/Engine/Manager/ManagerIAP.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ManagerPoolSimple.h"
+#include "game/Engine/Managers/ManagerAdjust.h"
+#include "game/Engine/Managers/ManagerAdmob.h"
+#include "game/Engine/Managers/ManagerFirebase.h"
 #include "game/Managers/ManagerData.h"
-#include "platform/stage/Log.h"
+#include "kivo/Runtime/Kivo/INativeHalf.h"
+#include "kivo/Runtime/Kivo/PluginManager.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
 
 namespace Engine::Manager
 {
@@ -57,23 +65,56 @@ void ServiceLocator::Initialize()
     }
     _initialized = true;
 
+    // The services library first: the ads, analytics and attribution managers make plug-ins through it.
+    StartPlugins();
+
     // The fixed order: a manager's Initialize may use only the managers above it.
-    // ManagerIAP comes first as it lands.
+    CreateManager<ManagerIAP>();
     CreateManager<ManagerInventory>();
-    CreateManager<Managers::ManagerData>();
+    CreateManager<::Managers::ManagerData>();
     CreateManager<ManagerEvent>();
     CreateManager<ManagerCraft>();
     CreateManager<ManagerCraftQuick>();
     CreateManager<ManagerPoolSimple>();
-    // ManagerAudio, ManagerAdmob, ManagerAdjust, ManagerFirebase
+    CreateManager<ManagerAudio>();
+    CreateManager<Engine::Managers::ManagerAdmob>();
+    CreateManager<Engine::Managers::ManagerAdjust>();
+    CreateManager<Engine::Managers::ManagerFirebase>();
 }
 
-void ServiceLocator::Reset()
+void ServiceLocator::StartPlugins()
+{
+    using Kivo::Internal::INativeHalf;
+    auto* host = Stage::Host::Current();
+    INativeHalf* native = ServiceAvailable<INativeHalf>() ? GetService<INativeHalf>() : nullptr;
+    if (host == nullptr || native == nullptr)
+    {
+        Stage::Log::Warning("the services library is not started: this process has no native half");
+        return;
+    }
+    if (Kivo::PluginManager::IsInitialized())
+    {
+        Stage::Log::Warning("the services library was already started; it is left as it is");
+        return;
+    }
+    Kivo::PluginManager::InitializePlugins(*host, *native);
+    _startedPlugins = true;
+}
+
+void ServiceLocator::ReleaseManagers()
 {
     Services().clear();
     // Destroy in reverse creation order: later managers may refer to earlier ones.
     auto& owned = Owned();
     while (!owned.empty()) owned.pop_back();
+}
+
+void ServiceLocator::Reset()
+{
+    ReleaseManagers();
+    // The library goes after the managers, which hold its ads and plug-ins.
+    if (_startedPlugins && Kivo::PluginManager::IsInitialized()) Kivo::PluginManager::Shutdown();
+    _startedPlugins = false;
     _initialized = false;
 }
 

@@ -75,17 +75,23 @@ public:
 
     template <class T> static bool ServiceAvailable() { return Services().count(std::type_index(typeid(T))) != 0; }
 
-    // Forgets every registration and destroys the managers it owns, so that a
-    // test or a restarted runner starts from a fresh process state.
+    // Forgets every registration and destroys the managers it owns (then stops the services
+    // library if it started it), so that a test or a restarted runner starts from a fresh process state.
     static void Reset();
+    // The first half of Reset: the managers and every registration go; the services library, when
+    // the registry started it, stays up (a host lets its operations in flight end before Reset).
+    static void ReleaseManagers();
 
 private:
     template <class T> static T* CreateManager();
     static std::unordered_map<std::type_index, void*>& Services();
     static std::vector<std::shared_ptr<void>>& Owned();
     static void WarnAlreadyAdded();
+    // Starts the services library on the running host and the registered native half, when there is one.
+    static void StartPlugins();
 
     static inline bool _initialized = false;
+    static inline bool _startedPlugins = false;
 };
 
 } // namespace Engine::Manager

@@ -1,6 +1,6 @@
 #include "game/Engine/Utils/AnimatorHelper.h"
 
-#include "platform/stage/Animator.h"
+#include "platform/stage/animation/Animator.h"
 
 namespace Engine::Utils
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/Engine/Utils/IAnimatorHelper.h"
-#include "platform/stage/WeakRef.h"
+#include "platform/stage/scene/WeakRef.h"
 
 namespace Stage
 {

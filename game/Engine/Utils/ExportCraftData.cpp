@@ -1,7 +1,7 @@
 #include "game/Engine/Utils/ExportCraftData.h"
 
-#include "platform/stage/Log.h"
-#include "platform/stage/Resources.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <initializer_list>
 #include <utility>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/Engine/Manager/Data/AllRecipe.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // logging its failure.
 #pragma once
 
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <functional>
 #include <type_traits>

@@ -3,7 +3,7 @@
 
 #include "kivo/Runtime/Kivo/AdObserver.h"
 #include "kivo/Runtime/Kivo/IObserverManager.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 namespace Kivo
 {

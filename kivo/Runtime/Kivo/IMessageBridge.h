@@ -3,7 +3,7 @@
 // handler runs on the main thread.
 #pragma once
 
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <functional>
 #include <string>

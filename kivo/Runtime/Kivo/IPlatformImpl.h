@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <string>
 #include <utility>

@@ -20,7 +20,7 @@
 #include "kivo/Runtime/Kivo/Logger.h"
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/Thread.h"
-#include "platform/stage/GameObject.h"
+#include "platform/stage/scene/GameObject.h"
 
 #include <functional>
 #include <map>

@@ -1,6 +1,6 @@
 #include "kivo/Runtime/Kivo/TaskExtensions.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <typeinfo>
 

@@ -3,7 +3,7 @@
 // exceptions carry no stack trace) and goes no further.
 #pragma once
 
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <exception>
 #include <string>

@@ -3,11 +3,11 @@
 #include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
 #include "kivo/Runtime/Kivo/Internal/SpinLock.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <atomic>
 #include <deque>

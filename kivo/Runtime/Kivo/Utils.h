@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kivo/Runtime/Kivo/TaskExtensions.h"
-#include "platform/stage/Task.h"
+#include "platform/stage/tasks/Task.h"
 
 #include <functional>
 #include <stdexcept>

@@ -3,11 +3,12 @@
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "platform/phone/Java/EmbeddedJvm.h"
-#include "platform/stage/Clock.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Json.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/WorkerPool.h"
+#include "platform/stage/core/Clock.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/tasks/MainThread.h"
+#include "platform/stage/tasks/WorkerPool.h"
 
 #include <stdexcept>
 
@@ -40,15 +41,29 @@ jdouble JNICALL ClockNow(JNIEnv*, jclass, jlong peer)
     return p ? p->clock->Now() : 0.0;
 }
 
+// Delivers what is due once the clock reaches due. A job may run before its time (someone waits for
+// all the pool's work, as a world that goes does): then the wake is asked for again from the next
+// frame, so that the wait under way does not run it early once more and no answer is left unwoken.
+void WakeAt(const std::shared_ptr<const ClockPeer>& p, double due)
+{
+    p->workers->RunAt(due, [p, due] {
+        if (p->clock->Now() < due)
+        {
+            if (!p->owner.lock()) return; // the host's SDKs have gone
+            Stage::MainThread::Post([p, due] { WakeAt(p, due); });
+            return;
+        }
+        if (auto owner = p->owner.lock()) p->deliver(*owner);
+    });
+}
+
 void JNICALL ClockWakeAt(JNIEnv* env, jclass, jlong peer, jdouble due)
 {
     try
     {
         const auto p = ClockPeers().Find(peer);
         if (!p) return; // the host has gone; its SDKs are stopping
-        p->workers->RunAt(due, [p] {
-            if (auto owner = p->owner.lock()) p->deliver(*owner);
-        });
+        WakeAt(p, due);
     }
     catch (...)
     {

@@ -6,7 +6,7 @@
 #include "kivo/Runtime/Kivo/Platform.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/Java/JavaNativeHost.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,11 +57,12 @@ TEST_F(NativeHalfTest, AGameMadeWithTheJavaHalfStartsKivoOverJni)
     Voxmire::GameApp game({.dataDir = dir, .nativeHalf = "java"});
     auto java = std::dynamic_pointer_cast<Phone::JavaNativeHost>(game.NativeHalf());
     ASSERT_NE(java, nullptr);
-    Kivo::PluginManager::InitializePlugins(game.Host(), *java);
+    // The registry's start-up started the library on the game's half.
+    ASSERT_TRUE(Kivo::PluginManager::IsInitialized());
     EXPECT_EQ(Kivo::Platform::GetVersionName(), "1.0.0");
     EXPECT_EQ(java->CountCalls("Platform_getVersionName"), 1u);
     EXPECT_EQ(java->Version(), Kivo::PluginManager::Version);
-    Kivo::PluginManager::Shutdown();
+    EXPECT_EQ(java->CountCalls("AdjustBridgeInitialize"), 1u);
 }
 
 TEST_F(NativeHalfTest, TheBinaryTakesTheJavaHalfAndRefusesOneItLacks)

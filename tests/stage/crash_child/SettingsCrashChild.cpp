@@ -2,7 +2,7 @@
 // flushes, again and again until it is killed, reporting each generation it
 // has flushed as four bytes on standard output. Exits with a code of its own
 // when what it found on opening was not a complete set.
-#include "platform/stage/SqliteStoredSettings.h"
+#include "platform/stage/storage/SqliteStoredSettings.h"
 #include "tests/stage/crash_child/SettingsCrashSet.h"
 
 #include <cerrno>

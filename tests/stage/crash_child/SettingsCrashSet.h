@@ -3,7 +3,7 @@
 // can tell a complete set from a mix of two flushes.
 #pragma once
 
-#include "platform/stage/IStoredSettings.h"
+#include "platform/stage/storage/IStoredSettings.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,12 @@
 #include "game/Engine/Manager/Data/AllRecipe.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/core/Log.h"
 
 namespace Engine::Manager
 {
+
+STAGE_JSON_DEFINE(AllRecipe, allRecipes)
 
 std::string AllRecipe::ToText() const
 {

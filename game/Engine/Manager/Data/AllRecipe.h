@@ -23,6 +23,6 @@ struct AllRecipe
     static std::optional<AllRecipe> FromText(std::string_view text, std::string_view what);
 };
 
-STAGE_JSON_RECORD(AllRecipe, allRecipes)
+STAGE_JSON_DECLARE(AllRecipe)
 
 } // namespace Engine::Manager

@@ -6,8 +6,8 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Engine/Utils/MathUtils.h"
 #include "game/World/ItemLookup.h"
-#include "platform/stage/Log.h"
-#include "platform/stage/StoredSettings.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/StoredSettings.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "game/Engine/Manager/Data/ListItem.h"
 
+#include "platform/stage/storage/JsonCodec.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,6 +61,8 @@ Stage::Json ListItem::ToJson() const
     j["inventoryItems"] = std::move(items);
     return j;
 }
+
+std::string ListItem::ToText() const { return ToJson().dump(); }
 
 ListItem ListItem::FromText(std::string_view text, int fallbackSlots, std::string& problem)
 {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "game/World/InventoryItem.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <string>
 #include <string_view>
@@ -27,7 +27,7 @@ struct ListItem
     explicit ListItem(int slots);
 
     Stage::Json ToJson() const;
-    std::string ToText() const { return ToJson().dump(); }
+    std::string ToText() const;
 
     // Reads the stored form. problem is left empty when the text was read as written;
     // otherwise it says what was wrong, and the list holds whatever could be read

@@ -4,7 +4,7 @@
 
 #include "game/Engine/Manager/Data/CraftTag.h"
 #include "game/World/ItemName.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <vector>
 
@@ -19,6 +19,6 @@ struct Recipe
     std::vector<World::ItemName> itemNames;
 };
 
-STAGE_JSON_RECORD(Recipe, craftTag, quantity, result, itemNames)
+STAGE_JSON_DECLARE(Recipe)
 
 } // namespace Engine::Manager

@@ -3,7 +3,7 @@
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
 #include "kivo/Android/Kivo/Internal/JniStrings.h"
 #include "kivo/Runtime/Kivo/Thread.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Kivo::Internal
 {

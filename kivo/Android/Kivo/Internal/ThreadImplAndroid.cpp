@@ -1,7 +1,7 @@
 #include "kivo/Android/Kivo/Internal/ThreadImplAndroid.h"
 
 #include "kivo/Android/Kivo/Internal/JavaPeers.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Kivo::Internal
 {

@@ -3,6 +3,7 @@
 #include "kivo/Runtime/Kivo/Internal/GenericAd.h"
 #include "kivo/Runtime/Kivo/Internal/ScreenBannerAd.h"
 #include "kivo/Runtime/Kivo/NullAd.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {

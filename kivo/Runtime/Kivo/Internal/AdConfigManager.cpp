@@ -1,6 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdConfigManager.h"
 
 #include "kivo/Runtime/Kivo/NullAd.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {

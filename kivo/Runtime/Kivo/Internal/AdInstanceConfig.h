@@ -10,7 +10,7 @@
 #include "kivo/Runtime/Kivo/Internal/NetworkConfigManager.h"
 #include "kivo/Runtime/Kivo/MultiBannerAd.h"
 #include "kivo/Runtime/Kivo/MultiFullScreenAd.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <memory>
 #include <string>
@@ -79,24 +79,12 @@ private:
     std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> _items;
 };
 
+// Parse is defined for IBannerAd and IFullScreenAd, the two kinds of instance.
 template <class Ad> class AdInstanceConfig
 {
 public:
     // depth: how many waterfalls the node is inside.
-    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node, int depth = 0)
-    {
-        if (node.is_array())
-        {
-            if (depth >= JsonRead::MaxDepth)
-                JsonRead::TooDeep("a waterfall inside " + std::to_string(depth) + " others");
-            std::vector<std::shared_ptr<IAdInstanceConfig<Ad>>> items;
-            for (const auto& element : node) items.push_back(Parse(format, element, depth + 1));
-            return std::make_shared<WaterfallInstanceConfig<Ad>>(std::move(items));
-        }
-        const auto network = AdsConfigUtils::ParseNetwork(JsonRead::String(JsonRead::Required(node, "network"), "network"));
-        std::string id = node.contains("id") ? JsonRead::String(node.at("id"), "id") : std::string();
-        return std::make_shared<SingleInstanceConfig<Ad>>(format, network, std::move(id));
-    }
+    static std::shared_ptr<IAdInstanceConfig<Ad>> Parse(AdFormat format, const Stage::Json& node, int depth = 0);
 };
 
 } // namespace Kivo::Internal

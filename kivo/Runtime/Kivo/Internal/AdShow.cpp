@@ -1,7 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/AdShow.h"
 
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 namespace Kivo::Internal
 {

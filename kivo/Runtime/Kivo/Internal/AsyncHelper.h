@@ -11,7 +11,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/IAsyncHelper.h"
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <algorithm>
 #include <cstdint>

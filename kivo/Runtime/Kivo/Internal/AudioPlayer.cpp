@@ -1,10 +1,10 @@
 #include "kivo/Runtime/Kivo/Internal/AudioPlayer.h"
 
 #include "kivo/Runtime/Kivo/PluginManager.h"
-#include "platform/stage/GameObject.h"
-#include "platform/stage/Host.h"
-#include "platform/stage/Scene.h"
-#include "platform/stage/SceneManager.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
 
 #include <cmath>
 #include <stdexcept>

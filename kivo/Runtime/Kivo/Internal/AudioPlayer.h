@@ -8,7 +8,7 @@
 // the player uses silent ones that only keep their state.
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 // (nlohmann::json::parse_error, out_of_range, type_error) out of the handler.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
 #include "kivo/Runtime/Kivo/TaskExtensions.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <algorithm>
 #include <cmath>

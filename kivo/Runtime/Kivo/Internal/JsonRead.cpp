@@ -1,6 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
 
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {

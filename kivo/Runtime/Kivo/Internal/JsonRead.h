@@ -3,7 +3,7 @@
 // type_error, an integer beyond int's range out_of_range. (nlohmann alone would turn true into 1 or 2.5 into 2.)
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/MainThreadDispatcher.h"
 
 #include "kivo/Runtime/Kivo/Thread.h"
-#include "platform/stage/Log.h"
+#include "platform/stage/core/Log.h"
 
 #include <exception>
 #include <string>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "kivo/Runtime/Kivo/IDispatcher.h"
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 #include <deque>
 #include <functional>

@@ -3,7 +3,7 @@
 // application resumes (the player is back from wherever an ad sent them).
 #pragma once
 
-#include "platform/stage/Component.h"
+#include "platform/stage/scene/Component.h"
 
 namespace Kivo::Internal
 {

@@ -1,6 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/MediationSettings.h"
 
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 // "mediation" object. Every mend can be switched off to get the bare rules.
 #pragma once
 
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <string>
 

@@ -8,6 +8,7 @@
 #include "kivo/Runtime/Kivo/NullFullScreenAd.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "kivo/Runtime/Kivo/TaskExtensions.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 #include <stdexcept>
 

@@ -10,7 +10,7 @@
 #include "kivo/Runtime/Kivo/IFacebookAds.h"
 #include "kivo/Runtime/Kivo/IIronSource.h"
 #include "kivo/Runtime/Kivo/IUnityAds.h"
-#include "platform/stage/Json.h"
+#include "platform/stage/storage/Json.h"
 
 #include <memory>
 #include <string>

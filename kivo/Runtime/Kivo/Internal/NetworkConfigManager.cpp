@@ -2,6 +2,7 @@
 
 #include "kivo/Runtime/Kivo/Internal/JsonRead.h"
 #include "kivo/Runtime/Kivo/NullAd.h"
+#include "platform/stage/storage/JsonCodec.h"
 
 namespace Kivo::Internal
 {

@@ -1,7 +1,7 @@
 #include "kivo/Runtime/Kivo/Internal/RealTime.h"
 
 #include "kivo/Runtime/Kivo/PluginManager.h"
-#include "platform/stage/Host.h"
+#include "platform/stage/scene/Host.h"
 
 namespace Kivo::Internal
 {

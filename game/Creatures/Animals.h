@@ -1,0 +1,70 @@
+// What animals add to the shared movement: the tempting game (an animal
+// notices a player holding one of its foods, follows, waits in front of the
+// player to be fed; a struck animal flees and ignores food for 10 s), pairing
+// and breeding of two fed animals of a kind (MakeCouple: one young per pair
+// and fed period, never refused by the cap), and the young growing up into
+// the adult kind (AnimalProcess).
+#pragma once
+
+#include "game/Creatures/MobMoving.h"
+#include "game/World/ItemName.h"
+
+namespace Creatures
+{
+
+class AnimalMove : public MobMove
+{
+public:
+    static constexpr const char* NeedFoodTimer = "AnimalMove.SetNeedFood";
+
+    bool isWaiting = false;
+    bool isGotoLover = false;
+    bool MakingBaby = false;
+    bool hateFood = false;
+
+    bool FollowFood() const { return isFollowAnother; }
+    void FollowFood(bool value) { isFollowAnother = value; }
+
+    bool CheckPlayerWithFoodInRange(float range) const;
+    void SetHateFood();
+    void SetNeedFood() { hateFood = false; }
+    // Turns to face a point (horizontally) and, unless told to stand, walks straight ahead.
+    void FaceTo(const glm::vec3& point, bool walk);
+
+    void OnProcess(float deltaTime) override;
+};
+
+class MakeCouple : public Engine::Components::EntityComponent
+{
+public:
+    static constexpr const char* SummonBabyTimer = "MakeCouple.SummonBaby";
+
+    World::ItemName babyType = World::ItemName::unknown;
+    float timeToCreateBaby = 5.0f;
+    bool isCreateBaby = false;
+    bool hadBaby = false;
+
+    void SummonBaby();
+    void ResetCouple();
+    // The two animals touch: the walk ends and the young is on its way.
+    void Contact();
+
+    void FixedUpdate() override;
+
+private:
+    Mob* Own() const;
+    AnimalMove* Move() const;
+};
+
+class AnimalProcess : public Engine::Components::EntityComponent
+{
+public:
+    float timeToGrow = 120.0f;
+    World::ItemName nextStage = World::ItemName::unknown;
+    float timeProcess = 0.0f;
+
+    void OnEnable() override { timeProcess = 0.0f; }
+    void Update() override;
+};
+
+} // namespace Creatures

@@ -1,0 +1,181 @@
+#include "game/Creatures/Mob.h"
+
+#include "game/Creatures/Animals.h"
+#include "game/Creatures/MobController.h"
+#include "game/Creatures/Moveable.h"
+#include "game/Engine/Components/Health.h"
+#include "game/World/ItemLookup.h"
+#include "game/World/PlayerInventory.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/stage/core/Time.h"
+#include "platform/stage/scene/Transform.h"
+#include "platform/voxel/ItemDefinition.h"
+#include "platform/voxel/World.h"
+
+#include <algorithm>
+
+namespace Creatures
+{
+
+void Mob::Awake()
+{
+    _moveable = GetComponent<Moveable>();
+    _health = GetComponent<Engine::Components::Health>();
+    if (_health != nullptr)
+        _health->SetOnIncapacitated([this] {
+            if (_moveable != nullptr) _moveable->ForceStop();
+            Kill(true);
+        });
+}
+
+void Mob::Start() { Entity::Start(); }
+
+void Mob::PlaySound(const std::string& clip)
+{
+    if (clip.empty()) return;
+    std::string copy(clip);
+    lastSound.swap(copy);
+}
+
+void Mob::HitMe(const glm::vec3& direction, float velocity, float damage, bool hitByArrow)
+{
+    if (mobType == World::ItemName::Cod) return;
+    PlaySound(hitByArrow ? arrowHitSound : HitSound);
+    if (_health != nullptr)
+    {
+        _health->TakeDamage(damage);
+        if (_health->GetCurrentHealth() <= 0.0f) return;
+    }
+    if (!IsAlive()) return;
+    if (auto* body = GetComponent<Stage::Rigidbody>())
+    {
+        body->collisionDetectionMode = Stage::CollisionDetectionMode::Continuous;
+        body->isKinematic = false;
+        body->useGravity = true;
+        body->velocity = {direction.x * velocity, 2.0f * velocity, direction.z * velocity};
+    }
+    if (_moveable != nullptr) _moveable->IsBeaten(true);
+    CancelInvoke(ResetAfterBeatenTimer);
+    Invoke(ResetAfterBeatenTimer, 0.5, [this] { ResetAfterBeaten(); });
+}
+
+void Mob::ResetAfterBeaten()
+{
+    if (auto* body = GetComponent<Stage::Rigidbody>())
+    {
+        body->collisionDetectionMode = Stage::CollisionDetectionMode::Discrete;
+        body->isKinematic = true;
+        body->useGravity = false;
+    }
+    if (_moveable != nullptr) _moveable->IsBeaten(false);
+    if (auto* move = GetComponent<AnimalMove>()) move->SetHateFood();
+}
+
+bool Mob::FeedMe()
+{
+    if (!Hungry) return false;
+    Hungry = false;
+    ShowHeart(false);
+    CancelInvoke(ToHungryTimer);
+    Invoke(ToHungryTimer, timeToBeHungry + 0.1, [this] { ToHungry(); });
+    World::PlayerInventory::ConsumeItem();
+    return true;
+}
+
+void Mob::ToHungry()
+{
+    Hungry = true;
+    lover = nullptr;
+    if (auto* couple = GetComponent<MakeCouple>()) couple->hadBaby = false;
+}
+
+bool Mob::SetLover(Mob* mob)
+{
+    if (!FindingLover()) return false;
+    lover = mob;
+    return true;
+}
+
+bool Mob::CheckItemCanBeAte(World::ItemName name) const
+{
+    return std::find(eatableItem.begin(), eatableItem.end(), name) != eatableItem.end();
+}
+
+float Mob::GetDamage() const
+{
+    const auto* definition = World::GetItemDefinition(mobType);
+    if (definition == nullptr || definition->damage.empty()) return 0.0f;
+    return static_cast<float>(definition->damage.front());
+}
+
+void Mob::ShowHeart(bool /*loop*/) { ++heartsShown; }
+
+void Mob::StopHeart() {}
+
+bool Mob::Resurrect()
+{
+    if (_health != nullptr) _health->GiveHealth(_health->maxValue);
+    if (_moveable != nullptr) _moveable->ForceStop();
+    return Entity::Resurrect();
+}
+
+bool Mob::Kill(bool trigger)
+{
+    if (!IsAlive()) return false;
+    PlaySound(deadSound);
+    return Entity::Kill(trigger);
+}
+
+void Mob::OnSaveGame(std::map<std::string, std::string>& data) const
+{
+    static const std::string yes = "1", no = "0";
+    data.insert_or_assign("IsSaveThis", IsSaveThis ? yes : no);
+}
+
+void Mob::OnLoadGame(const std::map<std::string, std::string>& data)
+{
+    const auto it = data.find("IsSaveThis");
+    IsSaveThis = it != data.end() && it->second == "1";
+    if (IsSaveThis)
+    {
+        if (auto* controller = MobController::Find()) controller->AddMob(*this);
+    }
+    else
+        Stage::GameObject::Destroy(&GetGameObject());
+}
+
+void Mob::LiveStep(float deltaTime)
+{
+    liveSoundProcess += deltaTime;
+    if (liveSoundProcess <= liveSoundStep) return;
+    auto* controller = MobController::Find();
+    if (controller == nullptr) return;
+    auto& random = controller->Draws();
+    if (!liveSounds.empty()) PlaySound(liveSounds[static_cast<std::size_t>(random.Range(0, static_cast<int>(liveSounds.size())))]);
+    liveSoundProcess = 0.0f;
+    liveSoundStep = random.Range(2.0f, 10.0f);
+}
+
+void Mob::LateUpdate()
+{
+    if (!IsAlive()) return;
+    LiveStep(static_cast<float>(GetHost().GetTime().deltaTime));
+}
+
+void Mob::OnDestroy()
+{
+    if (auto* controller = MobController::Find()) controller->Forget(*this);
+}
+
+void Enemy::LiveStep(float deltaTime)
+{
+    Mob::LiveStep(deltaTime);
+    auto* controller = MobController::Find();
+    if (controller == nullptr || !controller->IsDay() || !IsAlive()) return;
+    if (_moveable != nullptr) _moveable->ForceStop();
+    Kill(true);
+}
+
+} // namespace Creatures

@@ -1,0 +1,103 @@
+// Every creature of the world: fish, farm animals, their young and the two
+// hostile kinds. A creature is an entity with a kind, health, sounds, hunger
+// for breeding and a link to a partner. It takes blows (a knock-back arc
+// unless the blow kills), accepts its foods, and dies through its ghost, which
+// leaves the kind's drop; the creature itself goes back to the pool of its
+// kind (MobController). Animals and hostile creatures are the two subclasses;
+// hostile creatures die in daylight.
+#pragma once
+
+#include "game/Engine/Entities/Entity.h"
+#include "game/World/ItemName.h"
+
+#include <glm/vec3.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine::Components
+{
+class Health;
+}
+
+namespace Creatures
+{
+
+class Moveable;
+class MobController;
+
+class Mob : public Engine::Entities::Entity
+{
+public:
+    // The name of the delayed call that ends a knock-back.
+    static constexpr const char* ResetAfterBeatenTimer = "Mob.ResetAfterBeaten";
+    // The name of the delayed call that makes a fed creature hungry again.
+    static constexpr const char* ToHungryTimer = "Mob.ToHungry";
+
+    World::ItemName mobType = World::ItemName::unknown;
+    std::vector<World::ItemName> eatableItem;
+    float timeToBeHungry = 30.0f;
+    float rangeFood = 6.0f;
+    float rangeWait = 2.0f;
+    float rangeLove = 4.0f;
+    std::vector<std::string> liveSounds;
+    std::string deadSound;
+    std::string HitSound;
+    std::string arrowHitSound;
+    Mob* lover = nullptr;
+    bool Hungry = true;
+    bool IsSaveThis = false;
+    float liveSoundStep = 2.0f;
+    float liveSoundProcess = 0.0f;
+
+    // How often the hearts were shown, and the last sound asked for (what a window or a runner shows).
+    int heartsShown = 0;
+    std::string lastSound;
+
+    bool FindingLover() const { return lover == nullptr && !Hungry; }
+    bool ReadyToMakeCouple() const { return lover != nullptr && !Hungry; }
+
+    void HitMe(const glm::vec3& direction, float velocity, float damage, bool hitByArrow);
+    bool FeedMe();
+    void ToHungry();
+    bool SetLover(Mob* mob);
+    bool CheckItemCanBeAte(World::ItemName name) const;
+    float GetDamage() const;
+    void ShowHeart(bool loop);
+    void StopHeart();
+
+    bool Resurrect() override;
+    bool Kill(bool trigger) override;
+
+    void OnSaveGame(std::map<std::string, std::string>& data) const;
+    void OnLoadGame(const std::map<std::string, std::string>& data);
+
+    Moveable* GetMoveable() const { return _moveable; }
+    Engine::Components::Health* GetHealth() const { return _health; }
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+protected:
+    // The per-frame ambient step (calls); Enemy adds the daylight rule.
+    virtual void LiveStep(float deltaTime);
+    void ResetAfterBeaten();
+    void PlaySound(const std::string& clip);
+
+    Moveable* _moveable = nullptr;
+    Engine::Components::Health* _health = nullptr;
+};
+
+class Animal : public Mob
+{
+};
+
+class Enemy : public Mob
+{
+protected:
+    void LiveStep(float deltaTime) override;
+};
+
+} // namespace Creatures

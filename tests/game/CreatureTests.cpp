@@ -1,0 +1,579 @@
+// The creatures in a started game: blows, feeding, death through the ghost,
+// the pools and caps, culling, night summons, partners, saving, facing the
+// player, and the generator's creatures.
+#include "game/Creatures/Ghost.h"
+#include "game/Creatures/Mob.h"
+#include "game/Creatures/MobController.h"
+#include "game/Creatures/MobMoving.h"
+#include "game/Creatures/Moveable.h"
+#include "platform/stage/scene/Host.h"
+#include "platform/stage/physics/Rigidbody.h"
+#include "platform/voxel/WorldClock.h"
+#include "tests/game/PlayerFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using Creatures::MobController;
+using World::ItemName;
+
+class CreatureGame : public PlayerGame
+{
+protected:
+    void SetUp() override
+    {
+        PlayerGame::SetUp();
+        mobs = MobController::Find();
+        ASSERT_NE(mobs, nullptr);
+        world->Clock().SetTimeOfDay(12.0f);
+        // Only the creatures a test summons.
+        for (auto* lists : {&mobs->mobs, &mobs->usedList, &mobs->unusedList})
+            for (auto& [kind, list] : *lists)
+                for (Mob* m : std::vector<Mob*>(list)) Stage::GameObject::Destroy(&m->GetGameObject());
+        Advance(1.0 / 60);
+    }
+
+    Mob& Summon(ItemName kind, const glm::vec3& at, bool limitMax = true)
+    {
+        Mob* m = mobs->Summon(kind, at, limitMax);
+        EXPECT_NE(m, nullptr) << World::ToString(kind);
+        return *m;
+    }
+
+    // Drops lying near the test's creatures (the generator's creatures die and drop elsewhere).
+    int Dropped(ItemName item) const
+    {
+        int n = 0;
+        for (auto* o : app->Host().Scenes().ActiveScene().Objects())
+            if (auto* w = o->GetComponent<Voxel::WorldItem>())
+                if (w->definition != nullptr && w->definition == World::GetItemDefinition(item) &&
+                    o->GetComponent<Mob>() == nullptr && !o->IsDestroyed() &&
+                    glm::length(o->GetTransform().Position() - glm::vec3(0.5f, 41.5f, 0.5f)) < 4.0f)
+                    ++n;
+        return n;
+    }
+
+    const World::InventoryItem& Slot(int i) { return Bag(Engine::Defines::BagName::Bag8).GetInventoryItem(i); }
+    std::size_t Count(ItemName kind) { return mobs->usedList[kind].size() + mobs->unusedList[kind].size(); }
+
+    MobController* mobs = nullptr;
+};
+
+TEST_F(CreatureGame, ACodIgnoresEveryBlow)
+{
+    Mob& cod = Summon(ItemName::Cod, {2.5f, 41, 0.5f});
+    EXPECT_NEAR(cod.GetTransform().Position().y, 42.0f, 1e-4f); // a fish comes one unit higher
+    cod.HitMe({1, 0, 0}, 6, 100, false);
+    EXPECT_TRUE(cod.IsAlive());
+    EXPECT_FLOAT_EQ(cod.GetHealth()->GetCurrentHealth(), cod.GetHealth()->maxValue);
+    EXPECT_FALSE(cod.GetMoveable()->isBeaten);
+}
+
+TEST_F(CreatureGame, ABlowKnocksBackForHalfASecondButAKillingBlowDoesNot)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    auto* body = pig.GetComponent<Stage::Rigidbody>();
+    pig.HitMe({1, 0, 0}, 6, 2, false);
+    EXPECT_TRUE(pig.GetMoveable()->isBeaten);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_EQ(body->collisionDetectionMode, Stage::CollisionDetectionMode::Continuous);
+    EXPECT_EQ(pig.lastSound, pig.HitSound);
+    Advance(0.6);
+    EXPECT_FALSE(pig.GetMoveable()->isBeaten);
+    EXPECT_TRUE(body->isKinematic);
+    EXPECT_EQ(body->collisionDetectionMode, Stage::CollisionDetectionMode::Discrete);
+
+    Mob& other = Summon(ItemName::Pig, {-2.5f, 41, 0.5f});
+    other.HitMe({1, 0, 0}, 6, 1000, true);
+    EXPECT_FALSE(other.IsAlive());
+    EXPECT_FALSE(other.GetMoveable()->isBeaten);
+}
+
+TEST_F(CreatureGame, DeathLeavesTheGhostThenTheDropAndRetiresTheCreature)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    const int before = Dropped(ItemName::raw_porkchop);
+    pig.HitMe({1, 0, 0}, 6, 1000, false);
+    EXPECT_FALSE(pig.IsAlive());
+    EXPECT_EQ(pig.lastSound, pig.deadSound);
+    EXPECT_FALSE(pig.GetGameObject().ActiveSelf());
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&pig});
+    EXPECT_TRUE(mobs->usedList[ItemName::Pig].empty());
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].empty());
+    Advance(0.5); // the ghost is still tipping over
+    EXPECT_EQ(Dropped(ItemName::raw_porkchop), before);
+    Advance(0.6);
+    EXPECT_EQ(Dropped(ItemName::raw_porkchop), before + 1);
+}
+
+TEST_F(CreatureGame, ASummonReusesTheFirstRetiredCreatureAlive)
+{
+    Mob& a = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    mobs->UnusedMob(a);
+    mobs->UnusedMob(b);
+    a.HitMe({0, 0, 1}, 6, 3, false);
+    Mob& again = Summon(ItemName::Pig, {-3.5f, 41, 0.5f});
+    EXPECT_EQ(&again, &a);
+    EXPECT_TRUE(a.GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(a.GetHealth()->GetCurrentHealth(), a.GetHealth()->maxValue);
+    EXPECT_NEAR(a.GetTransform().Position().x, -3.5f, 1e-4f);
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&b});
+}
+
+TEST_F(CreatureGame, TheCapOfAKindRefusesSummonsButNotBreeding)
+{
+    struct Case
+    {
+        ItemName kind;
+        int cap;
+    } cases[] = {{ItemName::Cod, 5}, {ItemName::Chicken, 15}, {ItemName::Cow, 10}, {ItemName::LittlePig, 10}};
+    for (const auto& c : cases)
+    {
+        for (int i = 0; i < c.cap; ++i) EXPECT_NE(mobs->Summon(c.kind, {0.5f + i * 0.1f, 41, 3.5f}, true), nullptr);
+        EXPECT_EQ(mobs->Summon(c.kind, {0.5f, 41, 3.5f}, true), nullptr) << World::ToString(c.kind);
+        EXPECT_NE(mobs->Summon(c.kind, {0.5f, 41, 3.5f}, false), nullptr) << World::ToString(c.kind);
+        EXPECT_EQ(mobs->usedList[c.kind].size(), static_cast<std::size_t>(c.cap + 1));
+    }
+}
+
+TEST_F(CreatureGame, ACreatureOutOfTheVisibleChunksIsRetired)
+{
+    Mob& near = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& far = Summon(ItemName::Pig, {5000.5f, 41, 0.5f});
+    Advance(1.0 / 60);
+    EXPECT_TRUE(near.GetGameObject().ActiveSelf());
+    EXPECT_FALSE(far.GetGameObject().ActiveSelf());
+    EXPECT_EQ(mobs->mobs[ItemName::Pig], std::vector<Mob*>{&near});
+    EXPECT_EQ(mobs->unusedList[ItemName::Pig], std::vector<Mob*>{&far});
+}
+
+TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithinTheirCaps)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    Advance(1.0 / 60);
+    EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+    world->Clock().SetTimeOfDay(22.0f);
+    Advance(1.0 / 60); // the first frame of the night
+    const auto first = Count(ItemName::Zombie) + Count(ItemName::Skeleton);
+    EXPECT_GE(first, 4u);
+    EXPECT_LE(first, 5u);
+    for (ItemName kind : {ItemName::Zombie, ItemName::Skeleton})
+        for (Mob* m : mobs->usedList[kind])
+            EXPECT_LE(Creatures::DistanceXZ::Distance(m->GetTransform().Position(), player->GetPosition()), 30.5f);
+    Advance(9.5);
+    EXPECT_EQ(Count(ItemName::Zombie) + Count(ItemName::Skeleton), first);
+    for (int night = 0; night < 20; ++night) Advance(10.1);
+    EXPECT_LE(mobs->usedList[ItemName::Zombie].size(), 10u);
+    EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
+    // Sunrise: every hostile creature dies and the timer waits for the next night.
+    world->Clock().SetTimeOfDay(6.0f);
+    Advance(1.0 / 60);
+    EXPECT_TRUE(mobs->mobs[ItemName::Zombie].empty());
+    EXPECT_TRUE(mobs->mobs[ItemName::Skeleton].empty());
+    EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+}
+
+TEST_F(CreatureGame, AHostileCreatureBurnsInDaylightLeavingItsDrop)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    Mob& skeleton = Summon(ItemName::Skeleton, {2.5f, 41, 0.5f});
+    const int before = Dropped(ItemName::arrow);
+    Advance(1.0 / 60);
+    EXPECT_TRUE(skeleton.IsAlive());
+    world->Clock().SetTimeOfDay(6.0f);
+    Advance(1.0 / 60);
+    EXPECT_FALSE(skeleton.IsAlive());
+    Advance(1.2);
+    EXPECT_EQ(Dropped(ItemName::arrow), before + 1);
+}
+
+TEST_F(CreatureGame, FeedingMakesACreatureFedUntilItsTimeRunsOut)
+{
+    Hold({{ItemName::wheat, 3}});
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    ASSERT_TRUE(pig.CheckItemCanBeAte(ItemName::wheat));
+    EXPECT_FALSE(pig.CheckItemCanBeAte(ItemName::apple));
+    EXPECT_TRUE(pig.FeedMe());
+    EXPECT_FALSE(pig.Hungry);
+    EXPECT_EQ(pig.heartsShown, 1);
+    EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
+    EXPECT_FALSE(pig.FeedMe()); // already fed: nothing eaten
+    EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
+    Mob& partner = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    EXPECT_TRUE(pig.SetLover(&partner));
+    EXPECT_TRUE(pig.ReadyToMakeCouple());
+    Advance(pig.timeToBeHungry);
+    EXPECT_FALSE(pig.Hungry);
+    Advance(0.2);
+    EXPECT_TRUE(pig.Hungry);
+    EXPECT_EQ(pig.lover, nullptr);
+}
+
+TEST_F(CreatureGame, APartnerIsFoundAtThreeUnitsButNotAtFive)
+{
+    Mob& pig = Summon(ItemName::Pig, {0.5f, 41, 3.5f});
+    Mob& at3 = Summon(ItemName::Pig, {3.5f, 41, 3.5f});
+    Mob& at5 = Summon(ItemName::Pig, {0.5f, 41, -1.5f});
+    Mob& chicken = Summon(ItemName::Chicken, {1.5f, 41, 3.5f});
+    for (Mob* m : {&pig, &at3, &at5, &chicken}) m->Hungry = false;
+    EXPECT_EQ(mobs->FindNearestMobInRange(pig), &at3);
+    at3.Hungry = true; // not looking for a partner
+    EXPECT_EQ(mobs->FindNearestMobInRange(pig), nullptr);
+}
+
+TEST_F(CreatureGame, OnlyCreaturesMarkedToBeSavedComeBackFromASave)
+{
+    Mob& bred = Summon(ItemName::LittlePig, {2.5f, 41, 0.5f});
+    Mob& wild = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    bred.IsSaveThis = true;
+    std::map<std::string, std::string> a, b;
+    bred.OnSaveGame(a);
+    wild.OnSaveGame(b);
+    EXPECT_EQ(a.at("IsSaveThis"), "1");
+    EXPECT_EQ(b.at("IsSaveThis"), "0");
+    mobs->RemoveMob(bred);
+    bred.OnLoadGame(a);
+    wild.OnLoadGame(b);
+    EXPECT_EQ(mobs->mobs[ItemName::LittlePig], std::vector<Mob*>{&bred});
+    EXPECT_TRUE(wild.GetGameObject().IsDestroyed());
+    Advance(1.0 / 60);
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].empty());
+}
+
+TEST_F(CreatureGame, ThePlayersBlowsAndFoodReachTheCreatures)
+{
+    Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    EXPECT_TRUE(mobs->IsMob(pig.GetGameObject()));
+    EXPECT_TRUE(mobs->IsAnimal(pig.GetGameObject()));
+    Mob& zombie = Summon(ItemName::Zombie, {-2.5f, 41, 0.5f});
+    EXPECT_FALSE(mobs->IsAnimal(zombie.GetGameObject()));
+    EXPECT_FLOAT_EQ(zombie.GetDamage(), 3.0f);
+    EXPECT_TRUE(mobs->CanBeFed(pig.GetGameObject(), ItemName::wheat));
+    EXPECT_FALSE(mobs->CanBeFed(pig.GetGameObject(), ItemName::apple));
+    mobs->HitMe(pig.GetGameObject(), {1, 0, 0}, 6, 4, false);
+    EXPECT_FLOAT_EQ(pig.GetHealth()->GetCurrentHealth(), pig.GetHealth()->maxValue - 4);
+}
+
+TEST(CmpFaceToPlayer, TurnsToTheSideThePlayerStandsOnMostly)
+{
+    struct Case
+    {
+        glm::vec3 player;
+        float yaw; // degrees; < 0: unchanged
+    } cases[] = {{{5, 0, 1}, 90}, {{-5, 0, 1}, 270}, {{1, 0, -5}, 180}, {{0, 0, -5}, 180}, {{1, 0, 5}, -1}, {{3, 0, 3}, -1}};
+    Stage::Host host;
+    auto& scene = host.Scenes().ActiveScene();
+    for (const auto& c : cases)
+    {
+        auto* object = scene.CreateObject("placed");
+        auto* player = scene.CreateObject("player");
+        player->GetTransform().localPosition = c.player;
+        const glm::quat before = glm::angleAxis(glm::radians(33.0f), glm::vec3(0, 1, 0));
+        object->GetTransform().localRotation = before;
+        Creatures::CmpFaceToPlayer::FaceToPlayer(object->GetTransform(), player->GetTransform());
+        const glm::quat expected = c.yaw < 0 ? before : glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0));
+        EXPECT_GT(std::abs(glm::dot(object->GetTransform().localRotation, expected)), 0.9999f) << c.player.x << "," << c.player.z;
+    }
+}
+
+TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
+{
+    auto run = [](std::uint64_t seed) {
+        StageTests::TempDir dir;
+        Voxmire::GameOptions options;
+        options.dataDir = dir.Path();
+        Voxmire::GameApp app(options);
+        app.NewGame(seed);
+        std::vector<std::pair<int, glm::vec3>> seen;
+        if (auto* mobs = MobController::Find())
+            for (auto& [kind, list] : mobs->mobs)
+                for (Mob* m : list) seen.emplace_back(static_cast<int>(kind), m->GetTransform().Position());
+        return seen;
+    };
+    const auto a = run(7), b = run(7);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using Creatures::MobMove;
+using Creatures::MobMoving;
+using World::ItemName;
+
+class CreatureMoves : public CreatureGame
+{
+protected:
+    // A pig standing at x = 1.5 facing +x, towards whatever stands at x = 3.
+    MobMove& PigFacingEast(float x = 1.5f)
+    {
+        Mob& pig = Summon(ItemName::Pig, {x, 41, 0.5f});
+        pig.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+        auto* move = pig.GetComponent<MobMove>();
+        EXPECT_NE(move, nullptr);
+        Advance(1.0 / 60); // started: its size measured
+        pig.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+        pig.GetTransform().SetPosition({x, 41, 0.5f});
+        return *move;
+    }
+};
+
+TEST_F(CreatureMoves, AWallOfOneVoxelIsJumpedAndAWallOfTwoIsTurnedFrom)
+{
+    world->SetVoxel({2, 41, 0}, Type("dirt_block"));
+    MobMove& low = PigFacingEast();
+    ASSERT_GT(low.GetTransform().Forward().x, 0.99f);
+    EXPECT_TRUE(low.CheckCollision());
+    EXPECT_FLOAT_EQ(low.direction.y, low.JumpSpeed); // the upper ray is free: a jump
+    low.StartJump();
+    EXPECT_FLOAT_EQ(low.GetMoveable()->Velocity().y, low.JumpSpeed);
+
+    world->SetVoxel({2, 42, 0}, Type("dirt_block"));
+    low.direction = glm::vec3(0.0f);
+    low.GetMoveable()->Velocity(glm::vec3(0.0f));
+    EXPECT_TRUE(low.CheckCollision());
+    EXPECT_FLOAT_EQ(low.direction.y, 0.0f);
+    EXPECT_TRUE(low.GetMoveable()->isStuck);
+    low.IsGrounded = true;
+    const glm::vec3 before = low.GetTransform().Forward();
+    low.MovingProcess();
+    const float turned = glm::degrees(std::acos(std::clamp(glm::dot(before, low.GetTransform().Forward()), -1.0f, 1.0f)));
+    EXPECT_NEAR(turned, 10.0f, 0.01f);
+}
+
+TEST_F(CreatureMoves, ACreatureInTheWayStopsItAndCountsAsBlocked)
+{
+    MobMove& pig = PigFacingEast();
+    Summon(ItemName::Cow, {2.4f, 41, 0.5f});
+    pig.GetMoveable()->Velocity({1.5f, 0, 0});
+    Advance(1.0 / 60);
+    EXPECT_TRUE(pig.CheckCollision());
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().z, 0.0f);
+}
+
+TEST_F(CreatureMoves, FallingIntoWaterHalvesTheSpeedOnce)
+{
+    world->SetVoxel({1, 41, 0}, Type("water"));
+    world->SetVoxel({1, 42, 0}, Type("water"));
+    MobMove& pig = PigFacingEast();
+    pig.IsGrounded = false;
+    pig.waterDamp = 1.0f;
+    pig.GetMoveable()->Velocity({2.0f, 0, 0});
+    pig.OnGround();
+    EXPECT_TRUE(pig.IsInWater);
+    EXPECT_FLOAT_EQ(pig.waterDamp, 0.5f);
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 1.0f);
+    pig.OnGround(); // still in water: not halved again
+    EXPECT_FLOAT_EQ(pig.GetMoveable()->Velocity().x, 1.0f);
+    EXPECT_FLOAT_EQ(pig.GetSpeed(), pig.GetMoveable()->speed * 0.5f);
+}
+
+TEST_F(CreatureMoves, ACreatureInsideTheGroundIsLiftedOnTopOfItsVoxel)
+{
+    MobMove& pig = PigFacingEast();
+    pig.GetTransform().SetPosition({1.5f, 40.3f, 0.5f});
+    pig.Unstick();
+    EXPECT_NEAR(pig.GetTransform().Position().y, 41.01f, 1e-4f);
+}
+
+TEST_F(CreatureMoves, ADeadCreatureNeitherMovesNorChoosesActions)
+{
+    MobMove& pig = PigFacingEast();
+    Mob& mob = *pig.GetComponent<Mob>();
+    mob.Kill(false);
+    pig.GetMoveable()->Velocity(glm::vec3(0.0f));
+    const float progress = pig.actionProgress;
+    pig.DoMoving();
+    EXPECT_EQ(pig.GetMoveable()->Velocity(), glm::vec3(0.0f));
+    Advance(0.5);
+    EXPECT_FLOAT_EQ(pig.actionProgress, progress);
+    EXPECT_NEAR(pig.GetTransform().Position().x, 1.5f, 1e-4f);
+}
+
+TEST(DistanceXZ, IgnoresHeight)
+{
+    EXPECT_FLOAT_EQ(Creatures::DistanceXZ::Distance({0, 0, 0}, {3, 100, 4}), 5.0f);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+#include "game/Creatures/Animals.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::AnimalMove;
+using Creatures::MakeCouple;
+using Creatures::Mob;
+using World::ItemName;
+
+class CreatureBreeding : public CreatureGame
+{
+protected:
+    void Feed(Mob& m)
+    {
+        Hold({{ItemName::wheat, 10}});
+        ASSERT_TRUE(m.FeedMe());
+    }
+    std::size_t Young() { return mobs->mobs[ItemName::LittlePig].size(); }
+};
+
+TEST_F(CreatureBreeding, TwoFedPigsThreeUnitsApartPairAndBringOneYoungPerFedPeriodEvenAtTheCap)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    for (int i = 0; i < 10; ++i) Summon(ItemName::LittlePig, {-6.5f + i, 41, 6.5f}); // the young's kind is full
+    const auto before = Young();
+    Feed(a);
+    Feed(b);
+    Advance(0.1);
+    EXPECT_EQ(a.lover, &b);
+    EXPECT_EQ(b.lover, &a);
+    Advance(12.0);
+    EXPECT_EQ(Young(), before + 1);
+    Mob* young = mobs->mobs[ItemName::LittlePig].back();
+    EXPECT_TRUE(young->IsSaveThis);
+    EXPECT_TRUE(a.GetComponent<MakeCouple>()->hadBaby);
+    Advance(15.0); // still the same fed period
+    EXPECT_EQ(Young(), before + 1);
+}
+
+TEST_F(CreatureBreeding, FedPigsFiveUnitsApartOrOfTwoKindsDoNotPair)
+{
+    Mob& a = Summon(ItemName::Pig, {-2.5f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
+    Mob& chicken = Summon(ItemName::Chicken, {-2.5f, 41, 2.5f});
+    for (Mob* m : {&a, &b, &chicken}) m->GetComponent<AnimalMove>()->isStandby = true;
+    Feed(a);
+    Feed(b);
+    chicken.Hungry = false;
+    Advance(1.0 / 60);
+    EXPECT_EQ(a.lover, nullptr);
+    EXPECT_EQ(b.lover, nullptr);
+    EXPECT_EQ(chicken.lover, nullptr);
+}
+
+TEST_F(CreatureBreeding, AYoungGrowsIntoOneAdultThatKeepsTheSaveMark)
+{
+    Mob& young = Summon(ItemName::LittlePig, {2.5f, 41, 0.5f});
+    young.IsSaveThis = true;
+    auto* growth = young.GetComponent<Creatures::AnimalProcess>();
+    ASSERT_NE(growth, nullptr);
+    const auto adults = mobs->mobs[ItemName::Pig].size();
+    Advance(growth->timeToGrow - 1.0f);
+    EXPECT_TRUE(young.GetGameObject().ActiveSelf());
+    Advance(1.5);
+    EXPECT_FALSE(young.GetGameObject().ActiveSelf());
+    ASSERT_EQ(mobs->mobs[ItemName::Pig].size(), adults + 1);
+    EXPECT_TRUE(mobs->mobs[ItemName::Pig].back()->IsSaveThis);
+}
+
+TEST_F(CreatureBreeding, AStruckAnimalIgnoresFoodForTenSeconds)
+{
+    Hold({{ItemName::wheat, 3}});
+    Mob& pig = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    auto* move = pig.GetComponent<AnimalMove>();
+    pig.HitMe({1, 0, 0}, 6, 1, false);
+    Advance(0.6);
+    EXPECT_TRUE(move->hateFood);
+    EXPECT_FALSE(move->FollowFood());
+    Advance(9.0);
+    EXPECT_TRUE(move->hateFood);
+    EXPECT_FALSE(move->FollowFood());
+    Advance(1.0);
+    EXPECT_FALSE(move->hateFood);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+#include "game/Creatures/EnemyMove.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::EnemyMove;
+using Creatures::Mob;
+using World::ItemName;
+
+class CreatureEnemies : public CreatureGame
+{
+};
+
+TEST_F(CreatureEnemies, AZombieWithinReachStrikesOnceAndNotAgainDuringItsCooldown)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    mobs->timeToSummonEnemies = 1e6f; // only this zombie
+    mobs->timeProcess = 0.0f;
+    auto& health = *controller->health;
+    Mob& zombie = Summon(ItemName::Zombie, {2.5f, 41, 0.5f});
+    auto* move = zombie.GetComponent<EnemyMove>();
+    ASSERT_NE(move, nullptr);
+    const float full = health.GetCurrentHealth();
+    Advance(0.3);
+    EXPECT_TRUE(move->shooting);
+    EXPECT_EQ(move->blows, 0);
+    Advance(0.4); // the blow half a second into the attack
+    EXPECT_EQ(move->blows, 1);
+    EXPECT_LT(health.GetCurrentHealth(), full); // the blow goes through the player's hit path (armour first)
+    EXPECT_GE(health.GetCurrentHealth(), full - zombie.GetDamage());
+    Advance(0.5); // the attack is over; the cooldown still runs
+    EXPECT_EQ(move->blows, 1);
+    Advance(1.2);
+    EXPECT_EQ(move->blows, 2);
+}
+
+TEST_F(CreatureEnemies, AZombieChasesAPlayerWithinEightUnitsOnly)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    mobs->timeToSummonEnemies = 1e6f;
+    mobs->timeProcess = 0.0f;
+    Mob& near = Summon(ItemName::Zombie, {7.0f, 41, 0.5f});
+    Mob& far = Summon(ItemName::Zombie, {-7.5f, 41, 7.5f});
+    Advance(0.2);
+    EXPECT_TRUE(near.GetComponent<EnemyMove>()->IsFollowing());
+    EXPECT_FALSE(far.GetComponent<EnemyMove>()->IsFollowing());
+    EXPECT_LT(near.GetTransform().Forward().x, -0.9f); // turned to the player
+    Advance(1.5);
+    EXPECT_LT(near.GetTransform().Position().x, 6.0f);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+namespace
+{
+class CreatureFalls : public CreatureGame
+{
+};
+
+TEST_F(CreatureFalls, AFallingCreatureLandsOnTheGroundAndNeverPassesThroughIt)
+{
+    Creatures::Mob& pig = Summon(World::ItemName::Pig, {2.5f, 79, 0.5f});
+    pig.GetComponent<Creatures::MobMove>()->isStandby = true;
+    Advance(3.0);
+    EXPECT_NEAR(pig.GetTransform().Position().y, 41.0f, 0.05f);
+}
+} // namespace
+} // namespace PlayerTests
