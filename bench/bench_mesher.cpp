@@ -1,7 +1,8 @@
 // Chunk meshing on the game's own world (its content and terrain painter):
 // one surface chunk (snapshot and mesh, as the mesh queue does it; and the
-// mesher alone), and the whole start area at visible distance 8 through the
-// queue on the worker pool.
+// mesher alone), every chunk of the start area at visible distance 8 one by
+// one on one thread, and the whole start area through the queue on pools of
+// 1, 2, 4 and 14 workers (pin with taskset to give them their cores).
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/render/ChunkMeshQueue.h"
 #include "platform/render/ChunkMesher.h"
@@ -82,12 +83,40 @@ static void BM_MeshSurfaceChunk(benchmark::State& state)
 }
 BENCHMARK(BM_MeshSurfaceChunk)->Unit(benchmark::kMicrosecond);
 
-// Every chunk of a 17 x 17 column area (visible distance 8), through the queue and the workers.
+// Every chunk of the start area's 17 x 17 columns, one after another on this one thread:
+// the snapshot and the mesh of each, as varied as the area is (sky, surface, underground).
+static void BM_MeshStartAreaChunks(benchmark::State& state)
+{
+    Area area(8);
+    if (!area.world) return state.SkipWithError("no world content");
+    ChunkMesher mesher(area.looks);
+    ChunkSnapshot snapshot;
+    ChunkMesh mesh;
+    std::size_t quads = 0;
+    for (auto _ : state)
+    {
+        quads = 0;
+        for (const auto& c : area.chunks)
+        {
+            area.source->Snapshot(c, snapshot);
+            mesher.Mesh(snapshot, mesh);
+            quads += mesh.QuadCount();
+            benchmark::DoNotOptimize(mesh.opaque.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(area.chunks.size()));
+    state.counters["chunks"] = static_cast<double>(area.chunks.size());
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_MeshStartAreaChunks)->Unit(benchmark::kMillisecond);
+
+// The same chunks through the queue on a pool of that many workers (the main thread takes
+// what the queue needs of the world and collects).
 static void BM_MeshStartArea(benchmark::State& state)
 {
     Area area(8);
     if (!area.world) return state.SkipWithError("no world content");
-    Stage::Host host;
+    Stage::Host host(Stage::HostOptions{.manualClock = true, .workers = static_cast<unsigned>(state.range(0))});
     std::size_t quads = 0;
     for (auto _ : state)
     {
@@ -103,8 +132,7 @@ static void BM_MeshStartArea(benchmark::State& state)
     }
     state.counters["chunks"] = static_cast<double>(area.chunks.size());
     state.counters["quads"] = static_cast<double>(quads);
-    state.counters["workers"] = static_cast<double>(host.Workers().ThreadCount());
 }
-BENCHMARK(BM_MeshStartArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MeshStartArea)->ArgName("workers")->Arg(1)->Arg(2)->Arg(4)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

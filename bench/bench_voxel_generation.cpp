@@ -1,7 +1,9 @@
 // Generation throughput of the voxel world with the game's painter: one
-// surface chunk from nothing (columns, paint, trees, vegetation, sunlight),
-// the start area at visible distance 8 on one worker and on all cores, and the
-// 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates.
+// surface chunk and one sky chunk from nothing (columns, paint, trees,
+// vegetation, sunlight), the start area at visible distance 8 and the
+// 35 x 10 x 35-chunk volume the peer engine's emerge benchmark generates,
+// each inline on one thread (workers:0) and on pools of 1, 2, 4 and 15
+// workers. Pin with taskset to give the pools the cores they are named for.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/tasks/WorkerPool.h"
@@ -13,7 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <thread>
+#include <utility>
+#include <vector>
 
 using namespace Voxel;
 using World::BiomeMoreVoxels;
@@ -36,99 +39,140 @@ ChunkCoord SurfaceChunk(const TerrainGenerator& g, int cx, int cz)
     return {cx, FloorDiv(col.groundLevel, ChunkSize), cz};
 }
 
+// The places chunks are made at: 64 columns spread over a few hundred cells each way, so each
+// chunk is made from nothing but the worker's scratch, and every run makes the same chunks
+// (callgrind's count per chunk is the same whatever the number of iterations).
+constexpr int Places = 64;
+std::pair<int, int> Place(int i) { return {(i * 7) % 257 - 128, (i * 13) % 263 - 131}; }
+
+// A surface chunk: the layer holding the ground of the chunk's centre column, alone (its
+// column's noise computed for it).
 void BM_SurfaceChunk(benchmark::State& state)
 {
     TerrainGeneratorMoreVoxels generator;
     generator.Init(Content());
     ChunkGenerator chunks(Content(), generator);
-    int i = 0;
+    std::vector<ChunkCoord> coords;
+    for (int i = 0; i < Places; ++i) coords.push_back(SurfaceChunk(generator, Place(i).first, Place(i).second));
     for (auto _ : state)
-    {
-        // A new place every time: nothing is reused between chunks but the worker's scratch.
-        const ChunkCoord c = SurfaceChunk(generator, (i * 7) % 257 - 128, (i * 13) % 263 - 131);
-        ++i;
-        ChunkResult r = chunks.Generate(c);
-        benchmark::DoNotOptimize(r.chunk.CellsIfAny());
-    }
-    state.SetItemsProcessed(state.iterations());
+        for (const auto& c : coords)
+        {
+            ChunkResult r = chunks.Generate(c);
+            benchmark::DoNotOptimize(r.chunk.CellsIfAny());
+        }
+    state.SetItemsProcessed(state.iterations() * Places);
 }
 BENCHMARK(BM_SurfaceChunk)->Unit(benchmark::kMicrosecond);
 
-void StartArea(benchmark::State& state, int threads)
+// A chunk of the sky, alone: the world's top layer, all air wherever the ground stays below it.
+void BM_SkyChunk(benchmark::State& state)
 {
+    TerrainGeneratorMoreVoxels generator;
+    generator.Init(Content());
+    ChunkGenerator chunks(Content(), generator);
+    const int top = FloorDiv(Content().world.maxHeight, ChunkSize);
+    std::size_t withCells = 0;
+    for (auto _ : state)
+        for (int i = 0; i < Places; ++i)
+        {
+            ChunkResult r = chunks.Generate({Place(i).first, top, Place(i).second});
+            withCells += r.chunk.HasCells() ? 1 : 0;
+            benchmark::DoNotOptimize(r.chunk.CellsIfAny());
+        }
+    state.SetItemsProcessed(state.iterations() * Places);
+    state.counters["with_cells"] = static_cast<double>(withCells);
+}
+BENCHMARK(BM_SkyChunk)->Unit(benchmark::kMicrosecond);
+
+// Whole columns of the world (every layer from the floor to the top, nine chunks), as the
+// world asks for them: one job a column, the column's noise computed once.
+void BM_Column(benchmark::State& state)
+{
+    TerrainGeneratorMoreVoxels generator;
+    generator.Init(Content());
+    ChunkGenerator chunks(Content(), generator);
+    const int lo = FloorDiv(Content().world.minHeight, ChunkSize), hi = FloorDiv(Content().world.maxHeight, ChunkSize);
+    std::vector<std::vector<ChunkCoord>> columns;
+    for (int i = 0; i < Places; ++i)
+    {
+        columns.emplace_back();
+        for (int y = lo; y <= hi; ++y) columns.back().push_back({Place(i).first, y, Place(i).second});
+    }
+    for (auto _ : state)
+        for (const auto& column : columns)
+        {
+            std::vector<ChunkResult> r = chunks.GenerateColumn(column);
+            benchmark::DoNotOptimize(r.data());
+        }
+    state.SetItemsProcessed(state.iterations() * Places * (hi - lo + 1));
+    state.counters["chunks_per_column"] = hi - lo + 1;
+}
+BENCHMARK(BM_Column)->Unit(benchmark::kMicrosecond);
+
+// The start area at visible distance 8 until the world says it is initialised. workers 0:
+// strictly one thread, generation inline on the thread that swaps the chunks in; otherwise a
+// host's pool of that many workers on the manual clock (the game's set-up). Timed: making the
+// world (its painter's tables) and generating; not timed: copying the loaded content for it,
+// making the host and its threads (the game has them from its start) and tearing both down.
+void BM_StartArea(benchmark::State& state)
+{
+    const int threads = static_cast<int>(state.range(0));
     std::size_t chunks = 0;
     for (auto _ : state)
     {
-        Stage::Host host(Workers(threads));
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), &host.Workers());
-        world.SetVisibleDistance(8);
-        world.Start(Content().world.startPosition);
-        double clock = 0.0;
-        while (!world.IsInitialised())
+        state.PauseTiming();
+        WorldContent content = Content();
+        std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
+        state.ResumeTiming();
         {
-            world.Update(clock, Content().world.startPosition);
-            clock += 1.0 / 60.0;
+            Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
+                               host ? &host->Workers() : nullptr);
+            world.SetVisibleDistance(8);
+            world.Start(Content().world.startPosition);
+            double clock = 0.0;
+            while (!world.IsInitialised())
+            {
+                world.Update(clock, Content().world.startPosition);
+                clock += 1.0 / 60.0;
+            }
+            chunks = world.ChunkCount();
+            state.PauseTiming();
         }
-        chunks = world.ChunkCount();
+        host.reset();
+        state.ResumeTiming();
     }
     state.counters["chunks"] = static_cast<double>(chunks);
-    state.counters["threads"] = threads;
 }
-void BM_StartArea_OneCore(benchmark::State& state) { StartArea(state, 1); }
-// Strictly one thread: generation runs inline on the thread that swaps the chunks in.
-void BM_StartArea_Inline(benchmark::State& state)
-{
-    for (auto _ : state)
-    {
-        Voxel::World world(Content(), std::make_unique<TerrainGeneratorMoreVoxels>(), nullptr);
-        world.SetVisibleDistance(8);
-        world.Start(Content().world.startPosition);
-        double clock = 0.0;
-        while (!world.IsInitialised())
-        {
-            world.Update(clock, Content().world.startPosition);
-            clock += 1.0 / 60.0;
-        }
-        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
-    }
-}
-BENCHMARK(BM_StartArea_Inline)->Unit(benchmark::kMillisecond)->UseRealTime();
-void BM_StartArea_TwoCores(benchmark::State& state) { StartArea(state, 2); }
-void BM_StartArea_AllCores(benchmark::State& state)
-{
-    StartArea(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
-BENCHMARK(BM_StartArea_OneCore)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartArea_TwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StartArea_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartArea)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer's volume: chunks x, z in -17..17, y in -7..2 (world y -112..47). Our world is
-// given a floor below it so every layer under the ground is painted solid.
-void Volume(benchmark::State& state, int threads)
+// given a floor below it so every layer under the ground is painted solid. workers 0: every
+// step inline on this one thread, swap-in and seams included. Timed as the start area is.
+void BM_PeerVolume(benchmark::State& state)
 {
-    WorldContent content = Content();
-    content.world.minHeight = -112;
+    const int threads = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
-        // threads 0: everything inline on this one thread, swap-in and seams included.
+        state.PauseTiming();
+        WorldContent content = Content();
+        content.world.minHeight = -112;
         std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
-        Voxel::World world(content, std::make_unique<TerrainGeneratorMoreVoxels>(), host ? &host->Workers() : nullptr);
-        world.GenerateBox({-17, -7, -17}, {17, 2, 17});
-        benchmark::DoNotOptimize(world.ChunkCount());
-        state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+        state.ResumeTiming();
+        {
+            Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
+                               host ? &host->Workers() : nullptr);
+            world.GenerateBox({-17, -7, -17}, {17, 2, 17});
+            benchmark::DoNotOptimize(world.ChunkCount());
+            state.counters["chunks"] = static_cast<double>(world.ChunkCount());
+            state.PauseTiming();
+        }
+        host.reset();
+        state.ResumeTiming();
     }
     state.counters["chunks_per_s"] =
         benchmark::Counter(35.0 * 10.0 * 35.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-void BM_PeerVolume_Inline(benchmark::State& state) { Volume(state, 0); }
-void BM_PeerVolume_OneThread(benchmark::State& state) { Volume(state, 1); }
-void BM_PeerVolume_AllCores(benchmark::State& state)
-{
-    Volume(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-}
-BENCHMARK(BM_PeerVolume_Inline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PeerVolume_OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PeerVolume_AllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PeerVolume)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

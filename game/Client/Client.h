@@ -35,6 +35,7 @@ struct ScreenshotOptions
     bool bag = false; // open the bag popup (a view of the interface)
     bool thirdPerson = false;
     bool showcase = false;
+    int visibleDistance = 0; // chunks; 0: the world's own (the rest streams in over the first frames)
     std::string dataDir; // where the throw-away game keeps its files ("" : a fresh temporary folder)
 };
 

@@ -68,6 +68,11 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
         return;
     }
     s.World()->Clock().SetTimeOfDay(options.hour);
+    if (options.visibleDistance > 0)
+    {
+        s.World()->SetVisibleDistance(options.visibleDistance);
+        s.Renderer().SetVisibleDistance(s.World()->VisibleDistance());
+    }
     if (options.showcase) s.PlaceTorches();
     s.Face(ClientSession::ShowcaseYaw, 10.0f);
     s.Renderer().SetMeshBudget(1 << 20);
@@ -94,8 +99,10 @@ const std::string& OffscreenRun::Error() const { return _parts->error; }
 double OffscreenRun::Frame()
 {
     ClientSession& s = *_parts->session;
-    if (_parts->frames++ > 0) _parts->window.Swap();
+    // A frame's time includes presenting the one before it (the picture of the last frame is
+    // read back from the buffer it was drawn into, so it is not swapped away).
     const auto t0 = std::chrono::steady_clock::now();
+    if (_parts->frames++ > 0) _parts->window.Swap();
     s.Tick(1.0f / 60.0f);
     s.World()->Clock().SetTimeOfDay(_parts->options.hour); // the picture is of that hour
     s.Host().Step(1.0 / 60.0);

@@ -26,7 +26,8 @@ public:
 
     bool Ok() const;
     const std::string& Error() const;
-    // One frame of 1/60 s, finished on the GPU; returns its wall time in milliseconds.
+    // One frame of 1/60 s, finished on the GPU, after presenting the frame before it (the swap);
+    // returns the wall time of both in milliseconds.
     double Frame();
     Render::Bitmap Picture() const;
     const Render::FrameStats& Stats() const;

@@ -39,11 +39,22 @@ void BiomeMoreVoxels::DistributeUndergroundVoxels(VoxelType main,
                                                   std::vector<Table>& tables)
 {
     tables.assign(static_cast<std::size_t>(maximumAltitude - minimumAltitude), Table{});
+    const auto takes = [](const BiomeUndergroundVoxel& e, int a) {
+        return (e.altitudeMin == 0 || a >= e.altitudeMin) && (e.altitudeMax == 0 || a <= e.altitudeMax);
+    };
+    // Altitudes that take the same entries have the same table: it is made once for each run.
+    std::vector<bool> taken, previous;
     for (int a = minimumAltitude; a < maximumAltitude; ++a)
-        Distribute(main, additional, tables[static_cast<std::size_t>(a - minimumAltitude)],
-                   [a](const BiomeUndergroundVoxel& e) {
-                       return (e.altitudeMin == 0 || a >= e.altitudeMin) && (e.altitudeMax == 0 || a <= e.altitudeMax);
-                   });
+    {
+        taken.clear();
+        for (const auto& e : additional) taken.push_back(takes(e, a));
+        Table& table = tables[static_cast<std::size_t>(a - minimumAltitude)];
+        if (a > minimumAltitude && taken == previous)
+            table = tables[static_cast<std::size_t>(a - minimumAltitude - 1)];
+        else
+            Distribute(main, additional, table, [&](const BiomeUndergroundVoxel& e) { return takes(e, a); });
+        previous.swap(taken);
+    }
 }
 
 void BiomeMoreVoxels::InitMoreVoxels(const BiomeDefinition& biome, const WorldContent* world)

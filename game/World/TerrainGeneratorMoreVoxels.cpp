@@ -86,6 +86,14 @@ bool TerrainGeneratorMoreVoxels::PaintChunk(ChunkBuild& build) const
         build.chunk.SetAboveSurface(false);
         return false;
     }
+    // Above the top of every column (the engine says how high they reach): open sky, every
+    // column passed over as 4.1 would, nothing painted, no biome present, so no ores.
+    if (build.highestTop != ChunkBuild::Unknown && build.highestTop < b)
+    {
+        build.aboveSurface = true;
+        build.chunk.SetAboveSurface(true);
+        return false;
+    }
     // 2. The bedrock row: world y = the minimum height, in whichever chunk holds it (a floor on
     // the chunk's bottom row included).
     int bedrockRow = -1;

@@ -1,6 +1,5 @@
 #include "platform/render/ChunkMeshQueue.h"
 
-#include "platform/stage/tasks/WorkerPool.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,16 +7,12 @@
 namespace Render
 {
 
-ChunkMeshQueue::ChunkMeshQueue(const VoxelLookTable& looks, Stage::WorkerPool& workers)
-    : _looks(looks), _workers(workers), _shared(std::make_shared<Shared>())
-{
-}
+ChunkMeshQueue::ChunkMeshQueue(const VoxelLookTable& looks, Stage::WorkerPool& workers) : _looks(looks), _workers(workers) {}
 
 ChunkMeshQueue::~ChunkMeshQueue()
 {
-    // Jobs hold the shared state, not this queue; wait so none outlives the look table.
-    std::unique_lock lock(_shared->mutex);
-    _shared->changed.wait(lock, [&] { return _shared->inFlight == 0; });
+    // Jobs read the look table and their batch: none may outlive them.
+    for (const auto& b : _batches) _workers.Wait(b->handle);
 }
 
 void ChunkMeshQueue::Request(const ChunkCoord& coord, bool urgent)
@@ -54,12 +49,14 @@ void ChunkMeshQueue::RequestAroundCell(int wx, int wy, int wz)
 
 std::size_t ChunkMeshQueue::InFlight() const
 {
-    std::lock_guard lock(_shared->mutex);
-    return static_cast<std::size_t>(_shared->inFlight);
+    std::size_t n = 0;
+    for (const auto& b : _batches) n += b->left;
+    return n;
 }
 
 void ChunkMeshQueue::Dispatch(const IChunkSource& source, double dueTime, int budget)
 {
+    if (_requested.empty()) return;
     std::vector<std::pair<ChunkCoord, bool>> order(_requested.begin(), _requested.end());
     const auto distance = [&](const ChunkCoord& c) {
         return std::abs(c.x - _focus.x) + std::abs(c.y - _focus.y) + std::abs(c.z - _focus.z);
@@ -68,53 +65,78 @@ void ChunkMeshQueue::Dispatch(const IChunkSource& source, double dueTime, int bu
         if (a.second != b.second) return a.second;
         return distance(a.first) < distance(b.first);
     });
+    std::vector<Batch::Item> urgentItems, items;
     int sent = 0;
     for (const auto& [coord, urgent] : order)
     {
         if (!urgent && sent >= budget) break;
         if (!source.IsReady(coord)) continue; // stays requested until its chunk is there
-        auto snapshot = std::make_shared<ChunkSnapshot>();
-        source.Snapshot(coord, *snapshot);
-        snapshot->coord = coord;
         const std::uint64_t sequence = ++_sequence;
         _latest[coord] = sequence;
         _requested.erase(coord);
+        (urgent ? urgentItems : items).push_back({coord, sequence, source.Capture(coord)});
         if (!urgent) ++sent;
-        {
-            std::lock_guard lock(_shared->mutex);
-            ++_shared->inFlight;
-            if (urgent) ++_shared->urgentInFlight;
-        }
-        auto shared = _shared;
-        const VoxelLookTable* looks = &_looks;
-        _workers.RunAt(dueTime, [shared, looks, snapshot, sequence, urgent] {
-            auto mesh = std::make_unique<ChunkMesh>();
-            ChunkMesher(*looks).Mesh(*snapshot, *mesh);
-            std::lock_guard lock(shared->mutex);
-            auto& slot = shared->done[snapshot->coord];
-            if (!slot.mesh || slot.sequence < sequence) slot = Done{sequence, std::move(mesh)};
-            --shared->inFlight;
-            if (urgent) --shared->urgentInFlight;
-            shared->changed.notify_all();
-        });
     }
+    Send(std::move(urgentItems), dueTime, true);
+    Send(std::move(items), dueTime, false);
+}
+
+void ChunkMeshQueue::Send(std::vector<Batch::Item> items, double dueTime, bool urgent)
+{
+    if (items.empty()) return;
+    auto batch = std::make_shared<Batch>();
+    const std::size_t n = items.size();
+    batch->items = std::move(items);
+    batch->meshes.resize(n);
+    batch->done = std::make_unique<std::atomic<bool>[]>(n);
+    batch->taken.assign(n, false);
+    batch->left = n;
+    Batch* b = batch.get();
+    const VoxelLookTable* looks = &_looks;
+    batch->handle = _workers.RunBatchAt(dueTime, n, [b, looks](std::size_t i) {
+        // Each thread's own snapshot and vertex lists, reused: a mesh keeps only what it holds.
+        thread_local ChunkSnapshot snapshot;
+        thread_local ChunkMesh scratch;
+        Batch::Item& item = b->items[i];
+        item.fill(snapshot);
+        item.fill = nullptr; // the world's cells are not held longer than needed
+        snapshot.coord = item.coord;
+        ChunkMesher(*looks).Mesh(snapshot, scratch);
+        auto mesh = std::make_unique<ChunkMesh>();
+        mesh->coord = scratch.coord;
+        mesh->opaque.assign(scratch.opaque.begin(), scratch.opaque.end());
+        mesh->cutout.assign(scratch.cutout.begin(), scratch.cutout.end());
+        mesh->water.assign(scratch.water.begin(), scratch.water.end());
+        b->meshes[i] = std::move(mesh);
+        b->done[i].store(true, std::memory_order_release);
+    });
+    if (urgent) _urgent.push_back(batch);
+    _batches.push_back(std::move(batch));
 }
 
 std::vector<std::unique_ptr<ChunkMesh>> ChunkMeshQueue::Collect()
 {
-    std::map<ChunkCoord, Done> done;
-    {
-        std::unique_lock lock(_shared->mutex);
-        _shared->changed.wait(lock, [&] { return _shared->urgentInFlight == 0; });
-        done.swap(_shared->done);
-    }
+    for (const auto& b : _urgent) _workers.Wait(b->handle);
+    _urgent.clear();
+    std::map<ChunkCoord, std::pair<std::uint64_t, std::unique_ptr<ChunkMesh>>> done;
+    for (const auto& b : _batches)
+        for (std::size_t i = 0; i < b->items.size(); ++i)
+        {
+            if (b->taken[i] || !b->done[i].load(std::memory_order_acquire)) continue;
+            b->taken[i] = true;
+            --b->left;
+            auto& slot = done[b->items[i].coord];
+            if (!slot.second || slot.first < b->items[i].sequence) slot = {b->items[i].sequence, std::move(b->meshes[i])};
+        }
+    _batches.erase(std::remove_if(_batches.begin(), _batches.end(), [](const auto& b) { return b->left == 0; }),
+                   _batches.end());
     std::vector<std::unique_ptr<ChunkMesh>> out;
     for (auto& [coord, d] : done)
     {
         auto it = _latest.find(coord);
-        if (it == _latest.end() || d.sequence != it->second) continue; // overtaken by a newer request
+        if (it == _latest.end() || d.first != it->second) continue; // overtaken by a newer request
         _latest.erase(it);
-        out.push_back(std::move(d.mesh));
+        out.push_back(std::move(d.second));
     }
     return out;
 }

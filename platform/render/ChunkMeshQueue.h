@@ -1,29 +1,26 @@
 // Keeps chunk meshes up to date. Refresh requests are merged: asking for the
 // same chunk many times in a frame (lights ask every frame) meshes it once.
-// Each frame Dispatch snapshots the requested chunks on the main thread and
-// meshes them on the worker pool; Collect hands finished meshes back on the
-// main thread in a fixed order (chunk coordinates), dropping any that a newer
-// request has overtaken. Edits are urgent: the edited chunk and every
-// neighbour whose snapshot holds the edited cell are remeshed together and
-// Collect waits for them, so an edit shows, seamless, in the same frame.
+// Each frame Dispatch captures the requested chunks on the main thread (the
+// source shares their cells, which costs next to nothing) and hands them to
+// the worker pool as one batch, where each worker fills its snapshot and
+// meshes it; Collect hands finished meshes back on the main thread in a fixed
+// order (chunk coordinates), dropping any that a newer request has overtaken.
+// Edits are urgent: the edited chunk and every neighbour whose snapshot holds
+// the edited cell are remeshed together in a batch of their own, and Collect
+// waits for it (helping), so an edit shows, seamless, in the same frame.
 #pragma once
 
 #include "platform/render/ChunkMesh.h"
 #include "platform/render/ChunkMesher.h"
 #include "platform/render/IChunkSource.h"
 
-#include <condition_variable>
+#include "platform/stage/tasks/WorkerPool.h"
+
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <vector>
-
-namespace Stage
-{
-class WorkerPool;
-}
 
 namespace Render
 {
@@ -55,11 +52,24 @@ public:
     void SetFocus(const ChunkCoord& focus) { _focus = focus; }
 
 private:
-    struct Done
+    // One Dispatch's chunks, meshed by the pool; each slot is written by the job of its index
+    // and published by its flag.
+    struct Batch
     {
-        std::uint64_t sequence;
-        std::unique_ptr<ChunkMesh> mesh;
+        struct Item
+        {
+            ChunkCoord coord;
+            std::uint64_t sequence = 0;
+            SnapshotFill fill;
+        };
+        std::vector<Item> items;
+        std::vector<std::unique_ptr<ChunkMesh>> meshes;
+        std::unique_ptr<std::atomic<bool>[]> done;
+        std::vector<bool> taken; // main thread only
+        std::size_t left = 0;    // items not taken yet
+        Stage::WorkerPool::BatchHandle handle;
     };
+    void Send(std::vector<Batch::Item> items, double dueTime, bool urgent);
 
     const VoxelLookTable& _looks;
     Stage::WorkerPool& _workers;
@@ -67,16 +77,8 @@ private:
     std::map<ChunkCoord, std::uint64_t> _latest;
     std::uint64_t _sequence = 0;
     ChunkCoord _focus;
-
-    struct Shared
-    {
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::map<ChunkCoord, Done> done;
-        int urgentInFlight = 0;
-        int inFlight = 0;
-    };
-    std::shared_ptr<Shared> _shared;
+    std::vector<std::shared_ptr<Batch>> _batches; // sent, not all collected
+    std::vector<std::shared_ptr<Batch>> _urgent;  // of those, the urgent ones not waited for
 };
 
 } // namespace Render

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <memory>
 
 namespace Render
 {
@@ -10,45 +13,95 @@ namespace
 {
 struct FaceDef
 {
-    int axis;     // the normal's axis
-    int sign;     // +1 or -1
+    int axis; // the normal's axis
+    int sign; // +1 or -1
     int corners[4][3];
-    int uAxis;    // texture u follows this axis
-    bool flipU;
 };
 
 // Corners counter-clockwise seen from outside (right-hand rule on the normal).
 constexpr FaceDef Faces[6] = {
-    {0, +1, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, 2, true},
-    {0, -1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, 2, false},
-    {1, +1, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, 0, false},
-    {1, -1, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, 0, false},
-    {2, +1, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 0, false},
-    {2, -1, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, 0, true},
+    {0, +1, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}},
+    {0, -1, {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}},
+    {1, +1, {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}},
+    {1, -1, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}},
+    {2, +1, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}},
+    {2, -1, {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}},
 };
 
-struct Corner
+// The two axes a face lies along: a (ta) and b (tb).
+constexpr int AxisA(int axis) { return axis == 0 ? 1 : 0; }
+constexpr int AxisB(int axis) { return axis == 2 ? 1 : 2; }
+
+// One cube face as the mesher found it: what it looks like and its four corners' shading, in
+// the face's corner order. Two faces with the same record look the same.
+struct FaceRecord
 {
-    float x, y, z, u, v;
-    std::uint8_t ao, sun, point;
+    std::uint16_t tile;
+    std::uint8_t pass; // 0 opaque, 1 cut-out, 2 water
+    std::uint8_t lowered;
+    std::uint8_t ao[4];
+    std::uint8_t sun[4];
+    std::uint8_t point[4];
+};
+static_assert(sizeof(FaceRecord) == 16);
+bool Same(const FaceRecord& x, const FaceRecord& y) { return std::memcmp(&x, &y, sizeof(FaceRecord)) == 0; }
+
+// The faces of a chunk as they are found, in cell order; then, one layer of one direction at a
+// time, a 16 x 16 grid of them (small enough to stay in the nearest cache) that the merging
+// walks, a bit per row saying which are there. Kept per thread.
+struct FoundFace
+{
+    std::uint8_t a, b;
+    FaceRecord record;
+};
+struct FaceScratch
+{
+    std::vector<FoundFace> found[96]; // by direction * 16 + layer
+    std::uint16_t used[6] = {};      // per direction, bit per layer holding a face
+    FaceRecord grid[16][16];
+    std::uint16_t present[16];
 };
 
-// Four more vertices at the end of the list.
-MeshVertex* Grow(std::vector<MeshVertex>& out)
-{
-    out.resize(out.size() + 4);
-    return out.data() + out.size() - 4;
-}
 
-void EmitQuad(std::vector<MeshVertex>& out, const Corner (&c)[4], std::uint8_t face)
+// The corner k of face f sits at (da, db) along the face's axes; cornerAt[f][da][db] = k.
+struct CornerMap
 {
-    // Split along the brighter diagonal: start at corner 1 when 1-3 is brighter than 0-2.
-    const int start = (c[0].ao + c[2].ao < c[1].ao + c[3].ao) ? 1 : 0;
-    for (int k = 0; k < 4; ++k)
+    int at[6][2][2];
+    constexpr CornerMap() : at{}
     {
-        const Corner& q = c[(start + k) & 3];
-        out.push_back({q.x, q.y, q.z, q.u, q.v, q.ao, q.sun, q.point, face});
+        for (int f = 0; f < 6; ++f)
+            for (int k = 0; k < 4; ++k)
+            {
+                const int* c = Faces[f].corners[k];
+                at[f][c[AxisA(Faces[f].axis)]][c[AxisB(Faces[f].axis)]] = k;
+            }
     }
+};
+constexpr CornerMap Corners{};
+
+// A corner's light: the sum of the levels of its 1..4 open cells, averaged and scaled to
+// 0..255 ((sum * 17 + count / 2) / count), looked up rather than divided.
+struct SmoothTable
+{
+    std::uint8_t at[5][61];
+    constexpr SmoothTable() : at{}
+    {
+        for (int count = 1; count <= 4; ++count)
+            for (int sum = 0; sum <= 15 * count; ++sum) at[count][sum] = static_cast<std::uint8_t>((sum * 17 + count / 2) / count);
+    }
+};
+constexpr SmoothTable Smooth{};
+
+// Whether a face's shading does not change along a (first) or b (second).
+bool SameAlong(const FaceRecord& r, int f, bool alongA)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        const int k0 = alongA ? Corners.at[f][0][i] : Corners.at[f][i][0];
+        const int k1 = alongA ? Corners.at[f][1][i] : Corners.at[f][i][1];
+        if (r.ao[k0] != r.ao[k1] || r.sun[k0] != r.sun[k1] || r.point[k0] != r.point[k1]) return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -57,42 +110,31 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
     out.Clear();
     out.coord = s.coord;
     constexpr int N = ChunkSnapshot::Size;
-    const float ox = static_cast<float>(s.coord.x * N), oy = static_cast<float>(s.coord.y * N),
-                oz = static_cast<float>(s.coord.z * N);
     const auto& looks = _looks.looks;
     const std::uint16_t* types = s.Types();
     // Per-call tables: each type's shape, and which snapshot cells hide their neighbours' faces.
-    std::array<VoxelShape, 1024> shapeOf{};
-    const std::size_t known = std::min<std::size_t>(looks.size(), shapeOf.size());
-    for (std::size_t i = 0; i < known; ++i) shapeOf[i] = looks[i].shape;
-    const auto shape = [&](std::uint16_t t) { return t < known ? shapeOf[t] : VoxelShape::None; };
+    // Types past the table (the last entry is never a look) read as air.
+    constexpr std::size_t TableSize = 1024;
+    std::array<VoxelShape, TableSize> shapeOf{};
+    std::array<std::uint8_t, TableSize> solidOf{};
+    const std::size_t known = std::min<std::size_t>(looks.size(), TableSize - 1);
+    for (std::size_t i = 0; i < known; ++i)
+    {
+        shapeOf[i] = looks[i].shape;
+        solidOf[i] = looks[i].shape == VoxelShape::Solid ? 1 : 0;
+    }
+    const auto shape = [&](std::uint16_t t) { return shapeOf[std::min<std::size_t>(t, TableSize - 1)]; };
     std::array<std::uint8_t, ChunkSnapshot::Cells> solid;
-    for (int i = 0; i < ChunkSnapshot::Cells; ++i) solid[static_cast<std::size_t>(i)] = shape(types[i]) == VoxelShape::Solid;
-    out.opaque.reserve(8192);
-    out.cutout.reserve(2048);
-    const float tilesPerRow = static_cast<float>(_looks.tilesPerRow > 0 ? _looks.tilesPerRow : 16);
-    const auto tileUv = [&](std::uint16_t tile, float lu, float lv, float& u, float& v) {
-        const int row = static_cast<int>(tile) / static_cast<int>(tilesPerRow);
-        const int col = static_cast<int>(tile) % static_cast<int>(tilesPerRow);
-        u = static_cast<float>(col) + lu;
-        v = static_cast<float>(row) + lv;
-    };
+    for (int i = 0; i < ChunkSnapshot::Cells; ++i)
+        solid[static_cast<std::size_t>(i)] = solidOf[std::min<std::size_t>(types[i], TableSize - 1)];
     constexpr int SY = ChunkSnapshot::Span * ChunkSnapshot::Span, SZ = ChunkSnapshot::Span;
-    const int tilesPerRowInt = static_cast<int>(tilesPerRow);
     const std::uint8_t* suns = s.Suns();
     const std::uint8_t* points = s.Points();
     // Each face as offsets in the snapshot: the cell in front, and per corner the two side cells.
-    struct CornerTable
-    {
-        int side1, side2;
-        int x, y, z;
-        float u, v;
-    };
     struct FaceTable
     {
         int normal;
-        bool vertical; // a side face: texture v runs down the height
-        CornerTable corners[4];
+        int side1[4], side2[4];
     };
     FaceTable faces[6];
     constexpr int stride[3] = {1, SY, SZ};
@@ -101,15 +143,20 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
         const FaceDef& fd = Faces[f];
         const int ta = fd.axis == 0 ? 1 : 0, tb = fd.axis == 2 ? 1 : 2;
         faces[f].normal = fd.sign * stride[fd.axis];
-        faces[f].vertical = fd.axis != 1;
         for (int k = 0; k < 4; ++k)
         {
             const int* cc = fd.corners[k];
-            float lu = static_cast<float>(cc[fd.uAxis]);
-            if (fd.flipU) lu = 1.0f - lu;
-            faces[f].corners[k] = {(cc[ta] ? 1 : -1) * stride[ta], (cc[tb] ? 1 : -1) * stride[tb], cc[0], cc[1], cc[2], lu,
-                                   fd.axis == 1 ? static_cast<float>(cc[2]) : 0.0f};
+            faces[f].side1[k] = (cc[ta] ? 1 : -1) * stride[ta];
+            faces[f].side2[k] = (cc[tb] ? 1 : -1) * stride[tb];
         }
+    }
+
+    thread_local FaceScratch scratch;
+    for (int f = 0; f < 6; ++f)
+    {
+        for (unsigned layers = scratch.used[f]; layers != 0; layers &= layers - 1)
+            scratch.found[f * 16 + std::countr_zero(layers)].clear();
+        scratch.used[f] = 0;
     }
 
     for (int y = 0; y < N; ++y)
@@ -129,32 +176,18 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
 
                 if (look.shape == VoxelShape::Cross)
                 {
-                    const std::uint8_t sun = static_cast<std::uint8_t>(s.Sun(x, y, z) * 17);
-                    const std::uint8_t pt = static_cast<std::uint8_t>(s.Point(x, y, z) * 17);
-                    const float px = ox + static_cast<float>(x), py = oy + static_cast<float>(y),
-                                pz = oz + static_cast<float>(z);
-                    const float a = 0.15f, b = 0.85f;
-                    const float diag[2][4] = {{a, a, b, b}, {a, b, b, a}}; // x0 z0 x1 z1
-                    for (const auto& d : diag)
-                    {
-                        Corner c[4];
-                        const float xs[4] = {d[0], d[2], d[2], d[0]}, zs[4] = {d[1], d[3], d[3], d[1]};
-                        const float ys[4] = {0, 0, 1, 1};
+                    // Two crossed quads in the cell, lit by the cell itself; never merged.
+                    const int sun = s.Sun(x, y, z) * 17, pt = s.Point(x, y, z) * 17;
+                    for (int diagonal = 0; diagonal < 2; ++diagonal)
                         for (int k = 0; k < 4; ++k)
-                        {
-                            c[k] = {px + xs[k], py + ys[k], pz + zs[k], 0, 0, 3, sun, pt};
-                            tileUv(look.side, (k == 1 || k == 2) ? 1.0f : 0.0f, 1.0f - ys[k], c[k].u, c[k].v);
-                        }
-                        EmitQuad(out.cutout, c, 6);
-                    }
+                            out.cutout.push_back(
+                                MeshVertex::Make(x, y, z, MeshVertex::CrossFace + diagonal, k, false, 3, look.side, sun, pt));
                     continue;
                 }
 
-                std::vector<MeshVertex>& pass = look.shape == VoxelShape::Solid   ? out.opaque
-                                                : look.shape == VoxelShape::Water ? out.water
-                                                                                  : out.cutout;
+                const std::uint8_t pass = look.shape == VoxelShape::Solid ? 0 : look.shape == VoxelShape::Water ? 2 : 1;
                 const bool waterTopLowered = look.shape == VoxelShape::Water && types[here + SY] != type;
-                const float bx = ox + static_cast<float>(x), by = oy + static_cast<float>(y), bz = oz + static_cast<float>(z);
+                const int cell[3] = {x, y, z};
 
                 for (int f = 0; f < 6; ++f)
                 {
@@ -165,19 +198,22 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                     if ((look.shape == VoxelShape::Water || look.shape == VoxelShape::Glass) && nt == type) continue;
                     if (look.shape == VoxelShape::Water && f == 3 && shape(nt) != VoxelShape::None) continue;
 
-                    const std::uint16_t tile = f == 2 ? look.top : f == 3 ? look.bottom : look.side;
-                    const float tu = static_cast<float>(tile % tilesPerRowInt), tv = static_cast<float>(tile / tilesPerRowInt);
+                    const int axis = Faces[f].axis;
+                    scratch.used[f] = static_cast<std::uint16_t>(scratch.used[f] | (1u << cell[axis]));
+                    FoundFace& face = scratch.found[f * 16 + cell[axis]].emplace_back();
+                    face.a = static_cast<std::uint8_t>(cell[AxisA(axis)]);
+                    face.b = static_cast<std::uint8_t>(cell[AxisB(axis)]);
+                    FaceRecord& r = face.record;
+                    r.tile = f == 2 ? look.top : f == 3 ? look.bottom : look.side;
+                    r.pass = pass;
+                    r.lowered = waterTopLowered ? 1 : 0;
                     const int baseSun = suns[ni], basePoint = points[ni];
-                    MeshVertex* v = Grow(pass);
-                    int ao[4];
                     for (int k = 0; k < 4; ++k)
                     {
-                        const CornerTable& ct = ft.corners[k];
-                        const int i1 = ni + ct.side1, i2 = ni + ct.side2, ic = ni + ct.side1 + ct.side2;
+                        const int i1 = ni + ft.side1[k], i2 = ni + ft.side2[k], ic = i1 + ft.side2[k];
                         const bool o1 = solid[static_cast<std::size_t>(i1)] != 0;
                         const bool o2 = solid[static_cast<std::size_t>(i2)] != 0;
                         const bool oc = solid[static_cast<std::size_t>(ic)] != 0;
-                        ao[k] = AmbientOcclusion(o1, o2, oc);
                         int sun = baseSun, pt = basePoint, count = 1;
                         if (!o1)
                         {
@@ -197,20 +233,64 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                             pt += points[ic];
                             ++count;
                         }
-                        const float cy = (waterTopLowered && ct.y == 1) ? WaterSurface : static_cast<float>(ct.y);
-                        MeshVertex& q = v[k];
-                        q.x = bx + static_cast<float>(ct.x);
-                        q.y = by + cy;
-                        q.z = bz + static_cast<float>(ct.z);
-                        q.u = tu + ct.u;
-                        q.v = tv + (ft.vertical ? 1.0f - cy : ct.v);
-                        q.ao = static_cast<std::uint8_t>(ao[k]);
-                        q.sun = static_cast<std::uint8_t>((sun * 17 + count / 2) / count);
-                        q.point = static_cast<std::uint8_t>((pt * 17 + count / 2) / count);
-                        q.face = static_cast<std::uint8_t>(f);
+                        r.ao[k] = static_cast<std::uint8_t>(AmbientOcclusion(o1, o2, oc));
+                        r.sun[k] = Smooth.at[count][sun];
+                        r.point[k] = Smooth.at[count][pt];
+                    }
+                }
+            }
+
+    // Merge and emit, direction by direction, layer by layer: a face grows along a while the
+    // next face is the same and the shading does not change along a, then the run grows along
+    // b while the next row holds the same run and the shading does not change along b.
+    std::vector<MeshVertex>* passes[3] = {&out.opaque, &out.cutout, &out.water};
+    FaceRecord (&records)[16][16] = scratch.grid;
+    std::uint16_t* rows = scratch.present;
+    for (int key = 0; key < 96; ++key)
+    {
+        const std::vector<FoundFace>& faces = scratch.found[key];
+        if (faces.empty()) continue;
+        const int f = key / 16, layer = key % 16;
+        const FaceDef& fd = Faces[f];
+        const int axis = fd.axis, ta = AxisA(axis), tb = AxisB(axis);
+        std::fill_n(rows, 16, std::uint16_t{0});
+        for (const FoundFace& face : faces)
+        {
+            records[face.b][face.a] = face.record;
+            rows[face.b] = static_cast<std::uint16_t>(rows[face.b] | (1u << face.a));
+        }
+        {
+            for (int b = 0; b < 16; ++b)
+                while (rows[b] != 0)
+                {
+                    const int a = std::countr_zero(static_cast<unsigned>(rows[b]));
+                    const FaceRecord& r = records[b][a];
+                    int w = 1, h = 1;
+                    if (SameAlong(r, f, true))
+                        while (a + w < 16 && (rows[b] >> (a + w) & 1u) && Same(records[b][a + w], r)) ++w;
+                    const unsigned run = ((1u << w) - 1u) << a;
+                    if (SameAlong(r, f, false))
+                        for (; b + h < 16 && (rows[b + h] & run) == run; ++h)
+                        {
+                            bool same = true;
+                            for (int i = a; i < a + w && same; ++i) same = Same(records[b + h][i], r);
+                            if (!same) break;
+                        }
+                    for (int i = b; i < b + h; ++i) rows[i] = static_cast<std::uint16_t>(rows[i] & ~run);
+
+                    MeshVertex v[4];
+                    for (int k = 0; k < 4; ++k)
+                    {
+                        const int* cc = fd.corners[k];
+                        int p[3];
+                        p[axis] = layer + cc[axis];
+                        p[ta] = a + cc[ta] * w;
+                        p[tb] = b + cc[tb] * h;
+                        v[k] = MeshVertex::Make(p[0], p[1], p[2], f, 0, r.lowered && cc[1] == 1, r.ao[k], r.tile, r.sun[k],
+                                                r.point[k]);
                     }
                     // Split along the brighter diagonal: start at corner 1 when 1-3 is brighter than 0-2.
-                    if (ao[0] + ao[2] < ao[1] + ao[3])
+                    if (r.ao[0] + r.ao[2] < r.ao[1] + r.ao[3])
                     {
                         const MeshVertex first = v[0];
                         v[0] = v[1];
@@ -218,8 +298,10 @@ void ChunkMesher::Mesh(const ChunkSnapshot& s, ChunkMesh& out) const
                         v[2] = v[3];
                         v[3] = first;
                     }
+                    passes[r.pass]->insert(passes[r.pass]->end(), v, v + 4);
                 }
-            }
+        }
+    }
 }
 
 } // namespace Render

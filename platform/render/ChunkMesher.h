@@ -5,6 +5,11 @@
 //  - Each corner gets ambient occlusion from the three cells around it in
 //    front of the face, and sun and point light averaged over the open ones
 //    of those cells and the cell in front (smooth light).
+//  - Neighbouring coplanar faces of the same look are merged (greedily, in
+//    rows then in runs of rows) where the merged quad shades exactly as the
+//    faces did: along a direction only faces whose corners do not change
+//    along it, with the same corners. Flat sunlit ground becomes a few large
+//    quads; a wall lit evenly from the side becomes strips.
 //  - Quads are split along their brighter diagonal, so occlusion shades
 //    evenly.
 #pragma once

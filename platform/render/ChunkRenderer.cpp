@@ -71,12 +71,9 @@ void ChunkRenderer::Upload(Pass& pass, const std::vector<MeshVertex>& vertices)
     glBindBuffer(GL_ARRAY_BUFFER, pass.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
+    // Two words a vertex, read apart by the chunk shader (ChunkMesh.h has the layout).
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(20));
+    glVertexAttribIPointer(0, 2, GL_UNSIGNED_INT, sizeof(MeshVertex), reinterpret_cast<void*>(0));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
     glBindVertexArray(0);
 }
@@ -155,15 +152,16 @@ int ChunkRenderer::DrawSolid(const WorldLighting& light, const GlTexture& atlas,
         const float dist = glm::length(glm::vec2(mid.x, mid.z));
         if (dist > light.fogEnd + 24.0f) continue;
         if (!frustum.SeesBox(lo, hi)) continue;
-        _visible.push_back({glm::dot(mid, mid), &gpu});
+        _visible.push_back({glm::dot(mid, mid), {lo, &gpu}});
     }
     std::sort(_visible.begin(), _visible.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Bind(light, atlas, tilesPerRow);
     const auto draw = [&](int pass) {
         for (const auto& v : _visible)
         {
-            const Pass& p = v.second->passes[pass];
+            const Pass& p = v.second.gpu->passes[pass];
             if (p.quads == 0) continue;
+            _program.Set("uOrigin", v.second.origin);
             glBindVertexArray(p.vao);
             glDrawElements(GL_TRIANGLES, p.quads * 6, GL_UNSIGNED_INT, nullptr);
         }
@@ -193,8 +191,9 @@ void ChunkRenderer::DrawWater()
     _program.Set("uAlpha", 0.85f);
     for (auto it = _visible.rbegin(); it != _visible.rend(); ++it) // far to near
     {
-        const Pass& p = it->second->passes[2];
+        const Pass& p = it->second.gpu->passes[2];
         if (p.quads == 0) continue;
+        _program.Set("uOrigin", it->second.origin);
         glBindVertexArray(p.vao);
         glDrawElements(GL_TRIANGLES, p.quads * 6, GL_UNSIGNED_INT, nullptr);
     }

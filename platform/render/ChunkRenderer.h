@@ -53,7 +53,12 @@ private:
     void EnsureIndices(int quads);
 
     void Bind(const WorldLighting& light, const GlTexture& atlas, int tilesPerRow);
-    std::vector<std::pair<float, const Gpu*>> _visible;
+    struct Visible
+    {
+        glm::vec3 origin; // of the chunk: its vertices are placed in it
+        const Gpu* gpu;
+    };
+    std::vector<std::pair<float, Visible>> _visible;
     WorldLighting _light;
     const GlTexture* _atlas = nullptr;
     int _tilesPerRow = 32;

@@ -17,40 +17,65 @@ namespace Render::Shaders
     "  return max(max(s, t), vec3(0.05, 0.05, 0.07));\n"                                                       \
     "}\n"
 
+// A chunk vertex is two words (ChunkMesh.h has the layout), placed in its chunk.
 inline const char* ChunkVertex = "#version 330 core\n"
-                                 "layout(location = 0) in vec3 aPos;\n"
-                                 "layout(location = 1) in vec2 aUv;\n"
-                                 "layout(location = 2) in vec4 aLight;\n" // ao, sun, point, face
+                                 "layout(location = 0) in uvec2 aData;\n"
                                  "uniform mat4 uViewProj;\n"
+                                 "uniform vec3 uOrigin;\n" // of the chunk drawn
                                  "uniform float uTilesPerRow;\n" VOXMIRE_LIGHT_GLSL
-                                 "out vec2 vUv;\n"
+                                 "out vec2 vFace;\n"       // position along the face, in tiles
+                                 "flat out vec2 vTile;\n"  // the tile's corner in the atlas, in tiles
+                                 "flat out int vRepeat;\n" // cube faces repeat their tile across them
                                  "out vec3 vLight;\n"
-                                 "out float vDist;\n"
+                                 "out vec2 vWorld;\n"
                                  "void main() {\n"
-                                 "  gl_Position = uViewProj * vec4(aPos, 1.0);\n"
-                                 "  vUv = aUv / uTilesPerRow;\n"
-                                 "  float ao = 0.42 + 0.58 * (aLight.x / 3.0);\n"
-                                 "  int face = int(aLight.w + 0.5);\n"
-                                 "  float shade = face == 2 ? 1.0 : face == 3 ? 0.55 : (face == 0 || face == 1) ? 0.8 : "
-                                 "face == 6 ? 0.92 : 0.68;\n"
-                                 "  vLight = WorldLight(aLight.y / 255.0, aLight.z / 255.0) * ao * shade;\n"
-                                 "  vDist = length(aPos.xz - uCamera.xz);\n"
+                                 "  uint a = aData.x, b = aData.y;\n"
+                                 "  vec3 p = vec3(float(a & 31u), float((a >> 5) & 31u), float((a >> 10) & 31u));\n"
+                                 "  uint face = (a >> 15) & 7u;\n"
+                                 "  uint corner = (a >> 18) & 3u;\n"
+                                 "  if (face >= 6u) {\n" // crossed quads inside their cell
+                                 "    float along = (corner == 1u || corner == 2u) ? 1.0 : 0.0;\n"
+                                 "    float up = corner >= 2u ? 1.0 : 0.0;\n"
+                                 "    float x = 0.15 + 0.7 * along;\n"
+                                 "    p += vec3(x, up, face == 6u ? x : 0.85 - 0.7 * along);\n"
+                                 "    vFace = vec2(along, 1.0 - up);\n"
+                                 "    vRepeat = 0;\n"
+                                 "  } else {\n"
+                                 "    if (((a >> 20) & 1u) != 0u) p.y -= 0.125;\n" // a water top
+                                 "    vFace = face == 0u ? vec2(-p.z, -p.y) : face == 1u ? vec2(p.z, -p.y) : face <= 3u ? p.xz\n"
+                                 "          : face == 4u ? vec2(p.x, -p.y) : vec2(-p.x, -p.y);\n"
+                                 "    vRepeat = 1;\n"
+                                 "  }\n"
+                                 "  uint tile = b & 4095u;\n"
+                                 "  float row = floor(float(tile) / uTilesPerRow);\n"
+                                 "  vTile = vec2(float(tile) - row * uTilesPerRow, row);\n"
+                                 "  vec3 world = uOrigin + p;\n"
+                                 "  gl_Position = uViewProj * vec4(world, 1.0);\n"
+                                 "  float ao = 0.42 + 0.58 * (float((a >> 21) & 3u) / 3.0);\n"
+                                 "  float shade = face == 2u ? 1.0 : face == 3u ? 0.55 : face <= 1u ? 0.8 : face >= 6u ? 0.92 : 0.68;\n"
+                                 "  vLight = WorldLight(float((b >> 12) & 255u) / 255.0, float((b >> 20) & 255u) / 255.0) * ao * shade;\n"
+                                 "  vWorld = world.xz;\n"
                                  "}\n";
 
 inline const char* ChunkFragment = "#version 330 core\n"
-                                   "in vec2 vUv;\n"
+                                   "in vec2 vFace;\n"
+                                   "flat in vec2 vTile;\n"
+                                   "flat in int vRepeat;\n"
                                    "in vec3 vLight;\n"
-                                   "in float vDist;\n"
+                                   "in vec2 vWorld;\n"
                                    "uniform sampler2D uAtlas;\n"
+                                   "uniform vec3 uCamera;\n"
+                                   "uniform float uTilesPerRow;\n"
                                    "uniform vec3 uFogColor;\n"
                                    "uniform vec2 uFog;\n" // start, end
                                    "uniform float uAlphaCut;\n"
                                    "uniform float uAlpha;\n"
                                    "out vec4 oColor;\n"
                                    "void main() {\n"
-                                   "  vec4 c = texture(uAtlas, vUv);\n"
+                                   "  vec2 inTile = vRepeat == 1 ? fract(vFace) : vFace;\n"
+                                   "  vec4 c = texture(uAtlas, (vTile + inTile) / uTilesPerRow);\n"
                                    "  if (c.a < uAlphaCut) discard;\n"
-                                   "  float fog = clamp((vDist - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n"
+                                   "  float fog = clamp((length(vWorld - uCamera.xz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);\n"
                                    "  oColor = vec4(mix(c.rgb * vLight, uFogColor, fog * fog), c.a * uAlpha);\n"
                                    "}\n";
 

@@ -1,7 +1,9 @@
 // The voxel world as the renderer sees it: the look of every voxel type from
 // its definition (its texture names painted into the atlas), snapshots of a
-// chunk with its neighbours' border cells, and which chunks must be remeshed
-// when the world reports a change, a load or a drop.
+// chunk with its neighbours' border cells (taken at once, or captured on the
+// main thread as shared read-only cells and filled on a meshing worker), and
+// which chunks must be remeshed when the world reports a change, a load or a
+// drop.
 #pragma once
 
 #include "platform/render/IChunkSource.h"
@@ -31,6 +33,9 @@ public:
 
     bool IsReady(const ChunkCoord& coord) const override;
     void Snapshot(const ChunkCoord& coord, ChunkSnapshot& out) const override;
+    // Shares the cells of the chunk and its 26 neighbours (no copy: the world copies a shared
+    // chunk's cells before it next writes them); the worker builds the snapshot from them.
+    SnapshotFill Capture(const ChunkCoord& coord) const override;
 
     // A change in a chunk (an edit, its light, its arrival) can show in every chunk whose
     // snapshot holds its cells or whose light it reaches: itself and its loaded neighbours.

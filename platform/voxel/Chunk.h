@@ -2,6 +2,11 @@
 // only air keeps no cell array at all, just one uniform light byte, so the
 // sky above the terrain costs a few dozen bytes per chunk. Writing anything
 // but air (or an uneven light) into such a chunk allocates its cells.
+//
+// The cell array can be shared, read-only, with other threads (Share: a
+// mesher's view of the chunk as it is now). The chunk never writes a shared
+// array: its next write copies the cells first, so what was shared stays as
+// it was for as long as anyone holds it, and an unshared chunk pays nothing.
 #pragma once
 
 #include "platform/voxel/ChunkCoord.h"
@@ -20,6 +25,9 @@ struct ChunkCells
 {
     std::array<VoxelCell, ChunkVoxels> cells;
     std::array<std::uint64_t, 4> skyColumns{}; // bit c: column c (x + z*16) is open to the sky
+    // Per face (+x, -x, +y, -y, +z, -z): the light byte every cell of the face's layer holds,
+    // or Chunk::UnevenFace (different, or not known since the cells were last written).
+    std::array<std::uint16_t, 6> faceLight{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 };
 
 class Chunk
@@ -27,6 +35,10 @@ class Chunk
 public:
     Chunk() = default;
     explicit Chunk(ChunkCoord coord) : _coord(coord) {}
+    Chunk(Chunk&&) = default;
+    Chunk& operator=(Chunk&&) = default;
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
 
     ChunkCoord Coord() const { return _coord; }
     // The chunk position is its centre.
@@ -41,14 +53,36 @@ public:
         return air;
     }
     VoxelType TypeAt(int index) const { return _cells ? _cells->cells[static_cast<std::size_t>(index)].type : AirVoxel; }
-    // Writable cells, allocating them (air with the uniform light) on first use.
+    // Writable cells, allocating them (air with the uniform light) on first use, copying them
+    // first when they are shared.
     VoxelCell* Cells();
     const VoxelCell* CellsIfAny() const { return _cells ? _cells->cells.data() : nullptr; }
-    ChunkCells* Storage() { return _cells.get(); }
-    void SetStorage(std::unique_ptr<ChunkCells> cells) { _cells = std::move(cells); }
-    std::unique_ptr<ChunkCells> TakeStorage() { return std::move(_cells); }
+    // The cells as they are now, for reading on any thread while the chunk goes on changing
+    // (null for a chunk without cells: it is all air with UniformLight()).
+    std::shared_ptr<const ChunkCells> Share() const
+    {
+        _shared = _cells != nullptr;
+        return _cells;
+    }
+    const ChunkCells* Storage() const { return _cells.get(); }
+    ChunkCells* Storage()
+    {
+        if (_cells) Cells();
+        return _cells.get();
+    }
+    void SetStorage(std::unique_ptr<ChunkCells> cells)
+    {
+        _cells = std::move(cells);
+        _shared = false;
+    }
     // Frees the cell array when every cell is air with the same light.
     void CompactIfEmpty();
+
+    // The light byte every cell of a face's layer holds (faces +x, -x, +y, -y, +z, -z), or
+    // UnevenFace. Known after SummariseFaces until the cells are next written (Cells()).
+    static constexpr std::uint16_t UnevenFace = 0xFFFF;
+    std::uint16_t FaceLight(int face) const { return _cells ? _cells->faceLight[static_cast<std::size_t>(face)] : _uniformLight; }
+    void SummariseFaces();
 
     bool IsSkyColumn(int column) const;
     void SetSkyColumn(int column, bool open);
@@ -73,7 +107,8 @@ private:
     std::uint8_t _uniformLight = PackLight(MaxLight, 0);
     bool _modified = false;
     bool _aboveSurface = false;
-    std::unique_ptr<ChunkCells> _cells;
+    mutable bool _shared = false; // _cells is held elsewhere too: copy before writing
+    std::shared_ptr<ChunkCells> _cells;
 };
 
 } // namespace Voxel

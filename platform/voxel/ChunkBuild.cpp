@@ -6,6 +6,8 @@ namespace Voxel
 void ChunkBuild::Reset(const ChunkCoord& coord)
 {
     chunk = Chunk(coord);
+    _cells = nullptr;
+    highestTop = Unknown;
     aboveSurface = false;
     random.Restart(ChunkOrigin(coord));
     trees.clear();
@@ -18,7 +20,7 @@ void ChunkBuild::Reset(const ChunkCoord& coord)
 void ChunkBuild::SetVoxel(int index, VoxelType type)
 {
     const auto& d = content->voxels.Get(type);
-    VoxelCell& c = chunk.Cells()[index];
+    VoxelCell& c = Cells()[index];
     c.type = type;
     c.content = d.content;
     c.opacity = d.opacity;

@@ -10,6 +10,7 @@
 #include "platform/voxel/WorldContent.h"
 
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,12 @@ public:
 
     ChunkCoord Coord() const { return chunk.Coord(); }
     glm::ivec3 Centre() const { return ChunkOrigin(chunk.Coord()) + glm::ivec3(8); }
-    VoxelCell* Cells() { return chunk.Cells(); }
+    VoxelCell* Cells()
+    {
+        // The chunk being built is nobody else's: once made, its cells stay where they are.
+        if (!_cells) _cells = chunk.Cells();
+        return _cells;
+    }
     // Writes a voxel of a type with the type's content and opacity and cleared flags.
     void SetVoxel(int index, VoxelType type);
 
@@ -77,6 +83,10 @@ public:
     const WorldContent* content;
     Chunk chunk;
     std::array<ColumnInfo, 256> heightChunkData{};
+    // The highest top (ground or water, whichever is higher) among the columns, when the engine
+    // filled them; Unknown otherwise. A chunk whose bottom lies above it is open sky.
+    static constexpr int Unknown = std::numeric_limits<int>::max();
+    int highestTop = Unknown;
     int generation = 0;
     // Per biome: the generation in which it was last present (the painter's biomeGeneration).
     std::vector<int> biomeGeneration;
@@ -89,6 +99,9 @@ public:
     std::vector<VegetationRequest> vegetationAbove;
     std::vector<SummonRequest> summons;
     std::vector<PlacedTree> placedTrees;
+
+private:
+    VoxelCell* _cells = nullptr; // the chunk's cells once made
 };
 
 } // namespace Voxel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace Voxel
 {
@@ -15,7 +16,32 @@ struct ChunkGenerator::Scratch
     ChunkBuild build;
     ChunkBuild below;
     LightEngine light;
+    // The column table of the column being generated, and its extremes.
+    std::array<ColumnInfo, 256> columns{};
+    int lowestGround = 0, highestGround = 0, lowestTop = 0, highestTop = 0;
+    // Once a column table (its own function, so profiles show what a column costs).
+    [[gnu::noinline]] void Summarise(int water);
+    // What the last chunk generated asked of the chunk above it (its tree and vegetation
+    // requests), valid for the chunk above `requester` in this column.
+    bool haveRequests = false;
+    ChunkCoord requester{0};
+    std::vector<TreeRequest> requestedTrees;
+    std::vector<VegetationRequest> requestedVegetation;
 };
+
+void ChunkGenerator::Scratch::Summarise(int water)
+{
+    lowestGround = lowestTop = std::numeric_limits<int>::max();
+    highestGround = highestTop = std::numeric_limits<int>::min();
+    for (const auto& col : columns)
+    {
+        lowestGround = std::min(lowestGround, col.groundLevel);
+        highestGround = std::max(highestGround, col.groundLevel);
+        const int top = std::max(col.groundLevel, water);
+        lowestTop = std::min(lowestTop, top);
+        highestTop = std::max(highestTop, top);
+    }
+}
 
 namespace
 {
@@ -79,54 +105,96 @@ ChunkGenerator::Scratch& ChunkGenerator::ThreadScratch() const
 ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
 {
     Scratch& s = ThreadScratch();
+    _generator->FillColumns(coord, s.columns);
+    s.Summarise(_content->world.EffectiveWaterLevel());
+    s.haveRequests = false;
+    return GenerateFromColumns(s, coord);
+}
+
+std::vector<ChunkResult> ChunkGenerator::GenerateColumn(const std::vector<ChunkCoord>& chunks) const
+{
+    std::vector<ChunkResult> results;
+    results.reserve(chunks.size());
+    Scratch& s = ThreadScratch();
+    s.haveRequests = false;
+    bool filled = false;
+    ChunkCoord column{0};
+    for (const auto& coord : chunks)
+    {
+        if (!filled || coord.x != column.x || coord.z != column.z)
+        {
+            _generator->FillColumns(coord, s.columns);
+            s.Summarise(_content->world.EffectiveWaterLevel());
+            s.haveRequests = false;
+            filled = true;
+            column = coord;
+        }
+        results.push_back(GenerateFromColumns(s, coord));
+    }
+    return results;
+}
+
+ChunkResult ChunkGenerator::GenerateFromColumns(Scratch& s, const ChunkCoord& coord) const
+{
     ChunkBuild& build = s.build;
     const auto& world = _content->world;
     build.Reset(coord);
     build.requestsOnly = false;
-    _generator->FillColumns(build);
+    build.heightChunkData = s.columns;
+    build.highestTop = s.highestTop;
     ChunkResult result;
     result.coord = coord;
     result.painted = _generator->PaintChunk(build);
 
-    // Columns whose surface lies in the chunk below may grow trees or vegetation into this one:
-    // paint that chunk too (requests only) to learn them.
+    // Columns whose surface lies in the chunk below may grow trees or vegetation into this one.
+    // When the chunk below was just painted, its requests are at hand; otherwise paint it again
+    // (requests only) to learn them. Either way the requests are the same: a painter's requests
+    // do not depend on the fills it skips in that mode.
     const int b = ChunkOrigin(coord).y;
     const int water = world.EffectiveWaterLevel();
     std::vector<TreeRequest> fromBelow;
     if (world.enableTrees || world.enableVegetation)
     {
-        bool surfaceBelow = false;
-        for (const auto& col : build.heightChunkData)
-            if (col.groundLevel >= b - 16 && col.groundLevel < b && col.groundLevel >= water) surfaceBelow = true;
-        if (surfaceBelow)
+        const std::vector<VegetationRequest>* vegetation = nullptr;
+        if (s.haveRequests && s.requester == coord - glm::ivec3(0, 1, 0))
         {
-            ChunkBuild& below = s.below;
-            below.Reset(coord - glm::ivec3(0, 1, 0));
-            below.requestsOnly = true;
-            below.heightChunkData = build.heightChunkData;
-            _generator->PaintChunk(below);
-            for (const auto& v : below.vegetationAbove)
+            vegetation = &s.requestedVegetation;
+            fromBelow = std::move(s.requestedTrees);
+        }
+        else
+        {
+            bool surfaceBelow = false;
+            if (s.highestGround >= std::max(b - 16, water) && s.lowestGround < b)
+                for (const auto& col : build.heightChunkData)
+                    if (col.groundLevel >= b - 16 && col.groundLevel < b && col.groundLevel >= water) surfaceBelow = true;
+            if (surfaceBelow)
+            {
+                ChunkBuild& below = s.below;
+                below.Reset(coord - glm::ivec3(0, 1, 0));
+                below.requestsOnly = true;
+                below.heightChunkData = build.heightChunkData;
+                _generator->PaintChunk(below);
+                vegetation = &below.vegetationAbove;
+                fromBelow = below.trees;
+            }
+        }
+        if (vegetation)
+            for (const auto& v : *vegetation)
             {
                 if (ChunkOfCell(v.cell) != coord) continue;
                 const int index = IndexOfCell(v.cell);
                 if (build.chunk.TypeAt(index) == AirVoxel) build.SetVoxel(index, v.type);
             }
-            fromBelow = below.trees;
-        }
     }
 
     // Sky: a column is open when neither ground nor water reaches above the chunk.
-    bool allOpen = true, allClosed = true;
-    std::array<bool, 256> open{};
-    for (int c = 0; c < 256; ++c)
-    {
-        const auto& col = build.heightChunkData[static_cast<std::size_t>(c)];
-        open[static_cast<std::size_t>(c)] = std::max(col.groundLevel, water) < b + 16;
-        allOpen = allOpen && open[static_cast<std::size_t>(c)];
-        allClosed = allClosed && !open[static_cast<std::size_t>(c)];
-    }
+    const bool allOpen = s.highestTop < b + 16, allClosed = s.lowestTop >= b + 16;
     if (build.chunk.HasCells() || !(allOpen || allClosed))
-        for (int c = 0; c < 256; ++c) build.chunk.SetSkyColumn(c, open[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 256; ++c)
+        {
+            const auto& col = build.heightChunkData[static_cast<std::size_t>(c)];
+            build.chunk.SetSkyColumn(c, std::max(col.groundLevel, water) < b + 16);
+        }
     else
         build.chunk.SetUniformLight(PackLight(allOpen ? MaxLight : 0, 0));
 
@@ -138,6 +206,7 @@ ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
 
     if (build.chunk.HasCells()) s.light.LightChunkAlone(build.chunk);
     build.chunk.CompactIfEmpty();
+    build.chunk.SummariseFaces(); // for the seams with its neighbours when it is swapped in
     build.chunk.SetAboveSurface(build.aboveSurface);
 
     result.chunk = std::move(build.chunk);
@@ -145,6 +214,11 @@ ChunkResult ChunkGenerator::Generate(const ChunkCoord& coord) const
     result.summons = std::move(build.summons);
     build.placedTrees.clear();
     build.summons.clear();
+    // For the chunk above, if it comes next.
+    s.haveRequests = true;
+    s.requester = coord;
+    s.requestedTrees.swap(build.trees);
+    s.requestedVegetation.swap(build.vegetationAbove);
     return result;
 }
 

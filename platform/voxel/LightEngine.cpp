@@ -1,6 +1,8 @@
 #include "platform/voxel/LightEngine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace Voxel
@@ -30,17 +32,99 @@ int LightEngine::ObjectLight(const glm::ivec3& cell) const
 
 void LightEngine::RefreshEmission()
 {
-    if (_emission.size() == _definitions->Count()) return;
-    _emission.resize(_definitions->Count());
-    for (std::size_t t = 0; t < _emission.size(); ++t)
+    // One entry for every value a cell's type can hold (types past the table give no light), so
+    // the loops over cells look up without a bounds test.
+    if (_emissionTypes == _definitions->Count()) return;
+    _emissionTypes = _definitions->Count();
+    _emission.assign(std::size_t{1} << 16, 0);
+    for (std::size_t t = 0; t < _emissionTypes && t < _emission.size(); ++t)
         _emission[t] = static_cast<std::uint8_t>(_definitions->Get(static_cast<VoxelType>(t)).lightEmitted);
 }
 
+namespace
+{
+// One channel of a cell's light byte: sun (high nibble) or point (low nibble).
+template <bool Sun> int LevelOf(const VoxelCell& c) { return Sun ? c.light >> 4 : c.light & 15; }
+template <bool Sun> void SetLevel(VoxelCell& c, int level)
+{
+    c.light = static_cast<std::uint8_t>(Sun ? (level << 4) | (c.light & 15) : (c.light & 0xF0) | level);
+}
+int OpacityOf(const VoxelCell& c) { return c.opacity < FullOpacity ? c.opacity : FullOpacity; }
+
+// Spreads one channel within a chunk lit alone: each receiver pulls its brighter neighbours in
+// as sources, then light flows from the sources, losing one a cell plus the opacity (full sky
+// falls down into a clear cell without loss).
+template <bool Sun, class Receivers>
+void SpreadAlone(VoxelCell* cells, const Receivers& receivers, std::vector<std::uint32_t>& queue)
+{
+    queue.clear();
+    for (const int i : receivers)
+    {
+        const int o = OpacityOf(cells[i]);
+        const int l = LevelOf<Sun>(cells[i]);
+        if (o >= FullOpacity - 1 || l >= MaxLight - 1 - o) continue;
+        const int x = i & 15, z = (i >> 4) & 15, y = i >> 8;
+        const auto pull = [&](int n, bool above) {
+            const int ln = LevelOf<Sun>(cells[n]);
+            const int cand = (Sun && above && ln == MaxLight && o == 0) ? MaxLight : ln - 1 - o;
+            if (cand > l) queue.push_back(static_cast<std::uint32_t>(n));
+        };
+        if (x != 15) pull(i + 1, false);
+        if (x != 0) pull(i - 1, false);
+        if (z != 15) pull(i + ONE_Z_ROW, false);
+        if (z != 0) pull(i - ONE_Z_ROW, false);
+        if (y != 15) pull(i + ONE_Y_ROW, true);
+        if (y != 0) pull(i - ONE_Y_ROW, false);
+    }
+    for (std::size_t head = 0; head < queue.size(); ++head)
+    {
+        const int i = static_cast<int>(queue[head]);
+        const int l = LevelOf<Sun>(cells[i]);
+        if (l <= 1) continue;
+        const int x = i & 15, z = (i >> 4) & 15;
+        const auto give = [&](int n, bool below) {
+            const int on = OpacityOf(cells[n]);
+            const int cand = (Sun && below && l == MaxLight && on == 0) ? MaxLight : l - 1 - on;
+            if (cand > LevelOf<Sun>(cells[n]))
+            {
+                SetLevel<Sun>(cells[n], cand);
+                queue.push_back(static_cast<std::uint32_t>(n));
+            }
+        };
+        // +x, -x, +z, -z, +y, -y.
+        if (x != 15) give(i + 1, false);
+        if (x != 0) give(i - 1, false);
+        if (z != 15) give(i + ONE_Z_ROW, false);
+        if (z != 0) give(i - ONE_Z_ROW, false);
+        if (i < ChunkVoxels - ONE_Y_ROW) give(i + ONE_Y_ROW, false);
+        if (i >= ONE_Y_ROW) give(i - ONE_Y_ROW, true);
+    }
+}
+
+// Every index of a chunk, as a range.
+struct AllCells
+{
+    struct It
+    {
+        int i;
+        int operator*() const { return i; }
+        It& operator++()
+        {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return i != o.i; }
+    };
+    It begin() const { return {0}; }
+    It end() const { return {ChunkVoxels}; }
+};
+} // namespace
+
 void LightEngine::LightChunkAlone(Chunk& chunk)
 {
-    // The box code for one chunk without neighbours, on the chunk's own 16^3 index space:
-    // no shell to fill, no copies in and out of a padded volume. Generation runs this once
-    // for every chunk, so it is worth its own loop.
+    // The box code for one chunk without neighbours, on the chunk's own cells: no shell to
+    // fill, no copies in and out of a padded volume. Generation runs this once for every chunk,
+    // so it is worth its own loop.
     if (!chunk.HasCells())
     {
         const ChunkCoord c = chunk.Coord();
@@ -49,75 +133,34 @@ void LightEngine::LightChunkAlone(Chunk& chunk)
     }
     RefreshEmission();
     VoxelCell* cells = chunk.Cells();
-    std::uint8_t op[ChunkVoxels], sun[ChunkVoxels], pt[ChunkVoxels];
+    const std::uint8_t* const emission = _emission.data(); // every type has an entry
     std::uint8_t bright = 0;
-    for (int i = 0; i < ChunkVoxels; ++i)
-    {
-        const VoxelCell cell = cells[i];
-        op[i] = std::min<std::uint8_t>(cell.opacity, FullOpacity);
-        const std::uint8_t e = cell.type < _emission.size() ? _emission[cell.type] : 0;
-        pt[i] = e;
-        bright |= e;
-        sun[i] = 0;
-    }
-    for (int column = 0; column < 256; ++column)
-    {
-        int s = chunk.IsSkyColumn(column) ? MaxLight : 0;
-        for (int y = 15; y >= 0 && s > 0; --y)
+    // One pass from the top layer down writes each cell's light: its own emission, and the sky
+    // falling straight down its column (full through clear cells, then losing one a cell plus
+    // the opacity). On the way it notes the cells that may still take sunlight from a
+    // neighbour: open ones short of full sky. In a chunk of ground and open sky those are few
+    // (water, under leaves, beside a cliff), so the sideways spread starts from them instead of
+    // testing every cell.
+    std::uint8_t falling[256];
+    for (int column = 0; column < 256; ++column) falling[column] = chunk.IsSkyColumn(column) ? MaxLight : 0;
+    std::vector<std::uint16_t>& receivers = _receivers;
+    receivers.clear();
+    for (int y = 15; y >= 0; --y)
+        for (int column = 0; column < 256; ++column)
         {
-            const int i = column + y * ONE_Y_ROW;
-            s = (s == MaxLight && op[i] == 0) ? MaxLight : std::max(0, s - 1 - op[i]);
-            sun[i] = static_cast<std::uint8_t>(s);
+            VoxelCell& cell = cells[column + y * ONE_Y_ROW];
+            const int o = OpacityOf(cell);
+            const std::uint8_t e = emission[cell.type];
+            bright |= e;
+            const int above = falling[column];
+            const int s = (above == MaxLight && o == 0) ? MaxLight : std::max(0, above - 1 - o);
+            falling[column] = static_cast<std::uint8_t>(s);
+            cell.light = static_cast<std::uint8_t>((s << 4) | e);
+            if (o < FullOpacity - 1 && s != MaxLight) receivers.push_back(static_cast<std::uint16_t>(column + y * ONE_Y_ROW));
         }
-    }
-    auto spread = [&](std::uint8_t* level, bool isSun) {
-        _queue.clear();
-        auto neighbour = [](int i, int d) -> int {
-            switch (d)
-            {
-            case 0: return (i & 15) == 15 ? -1 : i + 1;
-            case 1: return (i & 15) == 0 ? -1 : i - 1;
-            case 2: return ((i >> 4) & 15) == 15 ? -1 : i + ONE_Z_ROW;
-            case 3: return ((i >> 4) & 15) == 0 ? -1 : i - ONE_Z_ROW;
-            case 4: return i >= ChunkVoxels - ONE_Y_ROW ? -1 : i + ONE_Y_ROW;
-            default: return i < ONE_Y_ROW ? -1 : i - ONE_Y_ROW;
-            }
-        };
-        // Receivers pull in brighter neighbours as sources (as in the box code).
-        for (int i = 0; i < ChunkVoxels; ++i)
-        {
-            const int o = op[i];
-            if (o >= FullOpacity - 1 || level[i] >= MaxLight - 1 - o) continue;
-            for (int d = 0; d < 6; ++d)
-            {
-                const int n = neighbour(i, d);
-                if (n < 0) continue;
-                const int ln = level[n];
-                const int cand = (isSun && d == 4 && ln == MaxLight && o == 0) ? MaxLight : ln - 1 - o;
-                if (cand > level[i]) _queue.push_back(static_cast<std::uint32_t>(n));
-            }
-        }
-        for (std::size_t head = 0; head < _queue.size(); ++head)
-        {
-            const int i = static_cast<int>(_queue[head]);
-            const int l = level[i];
-            if (l <= 1) continue;
-            for (int d = 0; d < 6; ++d)
-            {
-                const int n = neighbour(i, d);
-                if (n < 0) continue;
-                const int cand = (isSun && d == 5 && l == MaxLight && op[n] == 0) ? MaxLight : l - 1 - op[n];
-                if (cand > level[n])
-                {
-                    level[n] = static_cast<std::uint8_t>(cand);
-                    _queue.push_back(static_cast<std::uint32_t>(n));
-                }
-            }
-        }
-    };
-    spread(sun, true);
-    if (bright > 1) spread(pt, false);
-    for (int i = 0; i < ChunkVoxels; ++i) cells[i].light = static_cast<std::uint8_t>((sun[i] << 4) | pt[i]);
+    SpreadAlone<true>(cells, receivers, _queue);
+    // Point light: every open cell may receive (emitters are rare in generated ground).
+    if (bright > 1) SpreadAlone<false>(cells, AllCells{}, _queue);
 }
 
 void LightEngine::Relight(const ChunkCoord& min, const ChunkCoord& max, const FindChunk& find)
@@ -384,25 +427,32 @@ void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
         to->Cells()[ti].light = PackLight(std::max(s, cell.Sun()), std::max(p, cell.Point()));
         queue.push_back({to, ti});
     };
-    // Faces: the neighbour's cells next to ours raise ours, ours raise theirs.
+    // Faces: the neighbour's cells next to ours raise ours, ours raise theirs. Two cells of the
+    // same light leave each other as they are (a level only rises from a brighter one, and
+    // full sky falls only into a cell short of it), which is nearly every pair: dark rock
+    // against dark rock, open sky against open sky.
     const glm::ivec3 dirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const auto& d : dirs)
+    constexpr int strides[3] = {1, ONE_Y_ROW, ONE_Z_ROW};
+    for (int f = 0; f < 6; ++f)
     {
+        const glm::ivec3 d = dirs[f];
         Chunk* other = find(c + d);
         if (!other) continue;
+        // Both faces evenly lit alike (dark rock against dark rock, open sky against open sky):
+        // nothing differs anywhere on them.
+        const std::uint16_t mineEven = chunk.FaceLight(f), theirEven = other->FaceLight(f ^ 1);
+        if (mineEven != Chunk::UnevenFace && mineEven == theirEven) continue;
+        const int axis = d.x ? 0 : (d.y ? 1 : 2);
+        const int edge = (d[axis] > 0) ? 15 : 0;
+        const int sa = strides[(axis + 1) % 3], sb = strides[(axis + 2) % 3];
+        const int mineBase = edge * strides[axis], theirBase = (15 - edge) * strides[axis];
         for (int a = 0; a < 16; ++a)
             for (int b = 0; b < 16; ++b)
             {
-                glm::ivec3 mine, theirs;
-                const int axis = d.x ? 0 : (d.y ? 1 : 2);
-                const int edge = (d[axis] > 0) ? 15 : 0;
-                mine[axis] = edge;
-                theirs[axis] = 15 - edge;
-                mine[(axis + 1) % 3] = theirs[(axis + 1) % 3] = a;
-                mine[(axis + 2) % 3] = theirs[(axis + 2) % 3] = b;
-                const int mi = VoxelIndexOf(mine.x, mine.y, mine.z);
-                const int ti = VoxelIndexOf(theirs.x, theirs.y, theirs.z);
+                const int mi = mineBase + a * sa + b * sb;
+                const int ti = theirBase + a * sa + b * sb;
                 const VoxelCell m = chunk.Get(mi), t = other->Get(ti);
+                if (m.light == t.light) continue;
                 // Full sky falls down through a face without loss.
                 if (d.y == 1 && t.Sun() == MaxLight && m.opacity == 0 && m.Sun() < MaxLight)
                 {

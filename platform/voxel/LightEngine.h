@@ -56,7 +56,9 @@ private:
     std::vector<std::uint8_t> _sun;
     std::vector<std::uint8_t> _point;
     std::vector<std::uint32_t> _queue;
-    std::vector<std::uint8_t> _emission; // per voxel type
+    std::vector<std::uint16_t> _receivers; // cells of a chunk lit alone that may take sunlight sideways
+    std::vector<std::uint8_t> _emission; // per value of a cell's type
+    std::size_t _emissionTypes = 0;      // the definitions it was made from
     const std::unordered_map<std::uint64_t, std::pair<glm::ivec3, int>>* _objectLights = nullptr;
     int ObjectLight(const glm::ivec3& cell) const;
 };

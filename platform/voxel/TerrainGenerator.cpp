@@ -14,6 +14,7 @@ void TerrainGenerator::Init(const WorldContent& content)
     _mountains = Noise(seed * 4 + 1);
     _moisture = Noise(seed * 4 + 2);
     _temperature = Noise(seed * 4 + 3);
+    _heightNorm = Noise::FractalNorm(content.world.heightOctaves);
 }
 
 TerrainGenerator::Slow TerrainGenerator::SlowAt(int lx, int lz) const
@@ -33,8 +34,7 @@ ColumnInfo TerrainGenerator::Finish(int wx, int wz, const Slow& slow) const
 {
     const auto& w = _content->world;
     const float x = static_cast<float>(wx), z = static_cast<float>(wz);
-    const float h = (slow.hills + _height.Octaves2D(x / w.heightScale, z / w.heightScale, 2, w.heightOctaves)) /
-                    Noise::FractalNorm(w.heightOctaves);
+    const float h = (slow.hills + _height.Octaves2D(x / w.heightScale, z / w.heightScale, 2, w.heightOctaves)) / _heightNorm;
     // Mountain ranges: a slow mask that lifts and roughens the hills where it is high.
     const float mask = slow.mask;
     const float ground = w.baseHeight + w.heightAmplitude * (h + mask * mask * (1.2f + 1.6f * h));

@@ -50,6 +50,7 @@ private:
     Noise _mountains;
     Noise _moisture;
     Noise _temperature;
+    float _heightNorm = 1.0f; // Noise::FractalNorm of the height's octaves
 };
 
 } // namespace Voxel

@@ -5,6 +5,7 @@
 #include "platform/voxel/WorldSave.h"
 
 #include <algorithm>
+#include <memory>
 #include <glm/common.hpp>
 #include <cmath>
 #include <limits>
@@ -33,6 +34,7 @@ void World::SetVisibleDistance(int chunks)
 {
     _visibleDistance = std::clamp(chunks, 1, 32);
     _needScan = true;
+    _dropScan = true;
 }
 
 std::size_t World::EmptyChunkCount() const
@@ -72,22 +74,40 @@ void World::Start(const glm::vec3& position)
     _startChunk = ChunkOfCell(WorldCell(position));
     _centre = _startChunk;
     _needScan = true;
+    _dropScan = true;
 }
 
-void World::Schedule(const ChunkCoord& coord, double due)
+void World::Schedule(const std::vector<ChunkCoord>& coords, double due)
 {
-    const auto key = ChunkKey(coord);
-    if (_inFlight.count(key) || _chunks.count(key)) return;
-    _inFlight.insert(key);
-    auto job = [this, coord, due] {
-        ChunkResult r = _chunkGenerator->Generate(coord);
+    // One job a column: the column's noise is computed once for its chunks, and the chunks go
+    // up from the lowest so each takes what grows into it from the one below. Columns keep the
+    // order in which their first chunk was asked for (nearest first).
+    std::vector<std::vector<ChunkCoord>> columns;
+    std::unordered_map<std::uint64_t, std::size_t> columnOf;
+    for (const auto& c : coords)
+    {
+        const auto key = ChunkKey(c);
+        if (_inFlight.count(key) || _chunks.count(key)) continue;
+        _inFlight.insert(key);
+        const auto [it, inserted] = columnOf.try_emplace(ChunkKey({c.x, 0, c.z}), columns.size());
+        if (inserted) columns.emplace_back();
+        columns[it->second].push_back(c);
+    }
+    if (columns.empty()) return;
+    for (auto& column : columns)
+        std::sort(column.begin(), column.end(), [](const ChunkCoord& a, const ChunkCoord& b) { return a.y < b.y; });
+    auto run = [this, due](const std::vector<ChunkCoord>& column) {
+        std::vector<ChunkResult> results = _chunkGenerator->GenerateColumn(column);
         std::lock_guard lock(_finishedMutex);
-        _finished.push_back({due, std::move(r)});
+        for (auto& r : results) _finished.push_back({due, std::move(r)});
     };
-    if (_workers)
-        _workers->RunAt(due, std::move(job));
-    else
-        job();
+    if (!_workers)
+    {
+        for (const auto& column : columns) run(column);
+        return;
+    }
+    auto shared = std::make_shared<const std::vector<std::vector<ChunkCoord>>>(std::move(columns));
+    _workers->RunBatchAt(due, shared->size(), [shared, run](std::size_t i) { run((*shared)[i]); });
 }
 
 void World::Update(double clockSeconds, const glm::vec3& player)
@@ -98,69 +118,96 @@ void World::Update(double clockSeconds, const glm::vec3& player)
     std::vector<ChunkResult> ready;
     {
         std::lock_guard lock(_finishedMutex);
-        std::vector<Finished> later;
-        for (auto& f : _finished)
+        if (!_finished.empty())
         {
-            if (f.due <= clockSeconds)
-                ready.push_back(std::move(f.result));
-            else
-                later.push_back(std::move(f));
+            std::vector<Finished> later;
+            for (auto& f : _finished)
+            {
+                if (f.due <= clockSeconds)
+                    ready.push_back(std::move(f.result));
+                else
+                    later.push_back(std::move(f));
+            }
+            _finished = std::move(later);
         }
-        _finished = std::move(later);
     }
     std::sort(ready.begin(), ready.end(), [](const ChunkResult& a, const ChunkResult& b) { return ChunkLess(a.coord, b.coord); });
+    std::vector<ChunkCoord> arrived;
+    arrived.reserve(ready.size());
     for (auto& r : ready)
     {
         _inFlight.erase(ChunkKey(r.coord));
+        arrived.push_back(r.coord);
         SwapIn(std::move(r));
     }
     FlushLight();
 
     if (!_started) return;
-    _centre = ChunkOfCell(WorldCell(player));
+    const ChunkCoord centre = ChunkOfCell(WorldCell(player));
+    const bool moved = centre != _centre;
+    _centre = centre;
 
     // 2. Ask for what is missing, nearest first. Only a move or a drop can make more missing:
     // everything asked for before is on its way.
     const int r = _visibleDistance;
     const int lo = FloorDiv(_content.world.minHeight, ChunkSize), hi = FloorDiv(_content.world.maxHeight, ChunkSize);
-    std::vector<ChunkCoord> missing;
     const bool rescan = _needScan || _centre != _lastScanCentre;
     _needScan = false;
     _lastScanCentre = _centre;
-    for (int dz = -r; dz <= r && rescan; ++dz)
-        for (int dx = -r; dx <= r; ++dx)
-            for (int y = lo; y <= hi; ++y)
-            {
-                const ChunkCoord c{_centre.x + dx, y, _centre.z + dz};
-                if (!Wanted(c, _centre, 0)) continue;
-                const auto key = ChunkKey(c);
-                if (!_chunks.count(key) && !_inFlight.count(key)) missing.push_back(c);
-            }
-    std::sort(missing.begin(), missing.end(), [&](const ChunkCoord& a, const ChunkCoord& b) {
-        const std::int64_t da = ColumnDistanceSquared(a, _centre), db = ColumnDistanceSquared(b, _centre);
-        return da != db ? da < db : ChunkLess(a, b);
-    });
-    for (const auto& c : missing) Schedule(c, clockSeconds);
+    if (rescan)
+    {
+        std::vector<ChunkCoord> missing;
+        for (int dz = -r; dz <= r; ++dz)
+            for (int dx = -r; dx <= r; ++dx)
+                for (int y = lo; y <= hi; ++y)
+                {
+                    const ChunkCoord c{_centre.x + dx, y, _centre.z + dz};
+                    if (!Wanted(c, _centre, 0)) continue;
+                    const auto key = ChunkKey(c);
+                    if (!_chunks.count(key) && !_inFlight.count(key)) missing.push_back(c);
+                }
+        std::sort(missing.begin(), missing.end(), [&](const ChunkCoord& a, const ChunkCoord& b) {
+            const std::int64_t da = ColumnDistanceSquared(a, _centre), db = ColumnDistanceSquared(b, _centre);
+            return da != db ? da < db : ChunkLess(a, b);
+        });
+        Schedule(missing, clockSeconds);
+    }
 
     // 3. Unmodified chunks well outside the distance go; they come back the same when needed.
-    std::vector<std::uint64_t> drop;
+    // Only a move or a shorter distance puts loaded chunks out of reach; otherwise only the
+    // chunks that just arrived (asked for from where the player was) are looked at.
     const std::int64_t keep = static_cast<std::int64_t>(_visibleDistance + 2) * (_visibleDistance + 2);
-    for (const auto& [key, chunk] : _chunks)
-        if (!chunk.IsModified() && ColumnDistanceSquared(chunk.Coord(), _centre) > keep) drop.push_back(key);
-    std::sort(drop.begin(), drop.end(), [&](std::uint64_t a, std::uint64_t b) {
-        return ChunkLess(_chunks.at(a).Coord(), _chunks.at(b).Coord());
-    });
-    for (const auto key : drop)
+    const auto far = [&](const Chunk& chunk) {
+        return !chunk.IsModified() && ColumnDistanceSquared(chunk.Coord(), _centre) > keep;
+    };
+    std::vector<ChunkCoord> drop;
+    if (moved || _dropScan)
     {
-        const ChunkCoord c = _chunks.at(key).Coord();
-        _chunks.erase(key);
+        for (const auto& [key, chunk] : _chunks)
+            if (far(chunk)) drop.push_back(chunk.Coord());
+    }
+    else
+    {
+        for (const auto& c : arrived)
+            if (const Chunk* chunk = FindChunk(c); chunk && far(*chunk)) drop.push_back(c);
+    }
+    _dropScan = false;
+    if (!drop.empty())
+    {
+        std::sort(drop.begin(), drop.end(), ChunkLess);
+        std::unordered_set<std::uint64_t, ChunkKeyHash> dropped;
+        for (const auto& c : drop)
+        {
+            _chunks.erase(ChunkKey(c));
+            dropped.insert(ChunkKey(c));
+        }
         _needScan = true;
-        // What refers to the chunk by coordinates goes with it.
+        // What refers to the chunks by coordinates goes with them.
         for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
-            it = ChunkOfCell(it->second.root) == c ? _treeIndexByRoot.erase(it) : std::next(it);
+            it = dropped.count(ChunkKey(ChunkOfCell(it->second.root))) ? _treeIndexByRoot.erase(it) : std::next(it);
         for (auto it = _objectLights.begin(); it != _objectLights.end();)
-            it = ChunkOfCell(it->second.first) == c ? _objectLights.erase(it) : std::next(it);
-        onChunkDropped.Invoke(c);
+            it = dropped.count(ChunkKey(ChunkOfCell(it->second.first))) ? _objectLights.erase(it) : std::next(it);
+        for (const auto& c : drop) onChunkDropped.Invoke(c);
     }
 
     // 4. The start area is ready once nothing wanted around the start is missing.
@@ -188,9 +235,12 @@ void World::Update(double clockSeconds, const glm::vec3& player)
 
 void World::GenerateBox(const ChunkCoord& min, const ChunkCoord& max)
 {
-    for (int y = min.y; y <= max.y; ++y)
-        for (int z = min.z; z <= max.z; ++z)
-            for (int x = min.x; x <= max.x; ++x) Schedule({x, y, z}, _clockSeconds);
+    std::vector<ChunkCoord> box;
+    for (int z = min.z; z <= max.z; ++z)
+        for (int x = min.x; x <= max.x; ++x)
+            for (int y = min.y; y <= max.y; ++y) box.push_back({x, y, z});
+    Schedule(box, _clockSeconds);
+    _dropScan = true; // the box may lie far from the player
     const bool wasStarted = _started;
     _started = false;
     Update(_clockSeconds, glm::vec3(0.0f));
@@ -248,6 +298,7 @@ Chunk& World::GenerateNow(const ChunkCoord& coord)
 {
     if (Chunk* c = FindChunk(coord)) return *c;
     SwapIn(_chunkGenerator->Generate(coord));
+    _dropScan = true; // it may lie far from the player
     return *FindChunk(coord);
 }
 

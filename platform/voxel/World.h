@@ -198,7 +198,8 @@ private:
         double due;
         ChunkResult result;
     };
-    void Schedule(const ChunkCoord& coord, double due);
+    // Generates the chunks not loaded or asked for yet, one worker job a column.
+    void Schedule(const std::vector<ChunkCoord>& coords, double due);
     void SwapIn(ChunkResult result);
     Chunk& GenerateNow(const ChunkCoord& coord);
     void WriteCell(Chunk& chunk, int index, VoxelType type);
@@ -227,6 +228,7 @@ private:
     ChunkCoord _centre{0};
     ChunkCoord _lastScanCentre{0};
     bool _needScan = true;
+    bool _dropScan = false; // every loaded chunk is looked at for dropping in the next update
     int _highestLayer = std::numeric_limits<int>::min() / 2;
     int _lowestLayer = std::numeric_limits<int>::max() / 2;
     double _clockSeconds = 0.0;

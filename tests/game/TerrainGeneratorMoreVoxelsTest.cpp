@@ -1,5 +1,6 @@
 #include "game/World/TerrainGeneratorMoreVoxels.h"
 #include "platform/voxel/ChunkGenerator.h"
+#include "platform/voxel/LightEngine.h"
 #include "platform/voxel/World.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/tasks/WorkerPool.h"
@@ -278,4 +279,90 @@ TEST(TerrainGeneratorMoreVoxels, SameSeedSameWorldSummonsAndTreesOnWorkers)
     EXPECT_EQ(t1, t2);
     EXPECT_FALSE(s1.empty());
     EXPECT_FALSE(t1.empty());
+}
+
+TEST(TerrainGeneratorMoreVoxels, AColumnMadeTogetherIsItsChunksMadeOneByOne)
+{
+    // The column's noise is shared and each chunk takes what grows into it from the chunk
+    // below as that chunk was painted; alone, a chunk computes both itself.
+    auto content = WorldContent::Load();
+    ASSERT_TRUE(content);
+    TerrainGeneratorMoreVoxels painter;
+    painter.Init(*content);
+    ChunkGenerator generator(*content, painter);
+    int compared = 0, withTrees = 0;
+    for (const auto& [cx, cz] : {std::pair{0, 0}, {3, -2}, {-7, 5}, {11, 9}, {-20, -13}, {25, 2}})
+    {
+        std::vector<ChunkCoord> column;
+        for (int y = -3; y <= 5; ++y) column.push_back({cx, y, cz});
+        const std::vector<ChunkResult> together = generator.GenerateColumn(column);
+        ASSERT_EQ(together.size(), column.size());
+        for (std::size_t k = 0; k < column.size(); ++k)
+        {
+            const ChunkResult alone = generator.Generate(column[k]);
+            const ChunkResult& t = together[k];
+            ASSERT_EQ(t.coord, column[k]);
+            EXPECT_EQ(t.chunk.HasCells(), alone.chunk.HasCells());
+            EXPECT_EQ(t.chunk.UniformLight(), alone.chunk.UniformLight());
+            for (int i = 0; i < ChunkVoxels; ++i)
+            {
+                const VoxelCell a = alone.chunk.Get(i), b = t.chunk.Get(i);
+                ASSERT_TRUE(a.type == b.type && a.light == b.light && a.content == b.content && a.opacity == b.opacity &&
+                            a.flags == b.flags)
+                    << cx << "," << column[k].y << "," << cz << " cell " << i;
+            }
+            for (int c = 0; c < 256; ++c) EXPECT_EQ(t.chunk.IsSkyColumn(c), alone.chunk.IsSkyColumn(c));
+            ASSERT_EQ(t.trees.size(), alone.trees.size());
+            for (std::size_t j = 0; j < t.trees.size(); ++j)
+            {
+                EXPECT_EQ(t.trees[j].root, alone.trees[j].root);
+                EXPECT_EQ(t.trees[j].voxels, alone.trees[j].voxels);
+            }
+            ASSERT_EQ(t.summons.size(), alone.summons.size());
+            for (std::size_t j = 0; j < t.summons.size(); ++j) EXPECT_EQ(t.summons[j].kind, alone.summons[j].kind);
+            withTrees += t.trees.empty() ? 0 : 1;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 6 * 9);
+    EXPECT_GT(withTrees, 0);
+}
+
+TEST(TerrainGeneratorMoreVoxels, AChunkLitOnItsOwnHasTheLightOfAFullRelightOfIt)
+{
+    // Generation lights each chunk alone with its own loop; the box relight is the reference.
+    auto content = WorldContent::Load();
+    ASSERT_TRUE(content);
+    TerrainGeneratorMoreVoxels painter;
+    painter.Init(*content);
+    ChunkGenerator generator(*content, painter);
+    LightEngine light(content->voxels);
+    int lit = 0, partlyLit = 0;
+    for (int place = 0; place < 40; ++place)
+        for (int y = -3; y <= 4; ++y)
+        {
+            const ChunkCoord c{(place * 7) % 61 - 30, y, (place * 13) % 59 - 29};
+            const ChunkResult r = generator.Generate(c);
+            if (!r.chunk.HasCells()) continue;
+            Chunk fresh(c);
+            VoxelCell* cells = fresh.Cells();
+            for (int i = 0; i < ChunkVoxels; ++i)
+            {
+                cells[i] = r.chunk.Get(i);
+                cells[i].light = 0;
+            }
+            for (int column = 0; column < 256; ++column) fresh.SetSkyColumn(column, r.chunk.IsSkyColumn(column));
+            light.Relight(c, c, [&](const ChunkCoord& at) -> Chunk* { return at == c ? &fresh : nullptr; });
+            bool between = false;
+            for (int i = 0; i < ChunkVoxels; ++i)
+            {
+                ASSERT_EQ(fresh.Get(i).light, r.chunk.Get(i).light) << c.x << "," << c.y << "," << c.z << " cell " << i;
+                const int sun = r.chunk.Get(i).Sun();
+                between = between || (sun > 0 && sun < MaxLight);
+            }
+            ++lit;
+            partlyLit += between ? 1 : 0;
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_GT(partlyLit, 10); // light that spread sideways or through water and leaves
 }

@@ -2,6 +2,9 @@
 // touches, and a mesh that shows the edit in the same frame.
 #include "platform/render/ChunkMeshQueue.h"
 
+#include "../voxel/VoxelFixtures.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/render/WorldChunkSource.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/tasks/WorkerPool.h"
 
@@ -125,4 +128,42 @@ TEST(ChunkMeshQueue, ABudgetOfNothingSendsOnlyTheUrgentRequests)
     EXPECT_EQ(quads, (std::map<ChunkCoord, std::size_t>{{{1, 0, 0}, 0}}));
     EXPECT_EQ(f.queue.PendingRequests(), 1u);
     EXPECT_EQ(f.Frame(), (std::map<ChunkCoord, std::size_t>{{{0, 0, 0}, 6}}));
+}
+
+TEST(ChunkMeshQueue, AMeshShowsTheWorldAsItWasWhenItWasSentWhateverChangesAfter)
+{
+    // The queue captures the world's cells when it sends a chunk; workers build the snapshot
+    // later, while the world goes on changing.
+    Stage::Host host(Stage::HostOptions{.manualClock = true, .workers = 2});
+    auto world = VoxelTest::FlatWorldInstance(1);
+    world->GenerateBox({-1, -1, -1}, {1, 1, 1});
+    TextureAtlas atlas;
+    VoxelLookTable looks;
+    WorldChunkSource::BuildLooks(world->Definitions(), atlas, looks);
+    WorldChunkSource source(*world);
+    const auto meshNow = [&] {
+        ChunkSnapshot snapshot;
+        source.Snapshot({0, 0, 0}, snapshot);
+        ChunkMesh mesh;
+        ChunkMesher(looks).Mesh(snapshot, mesh);
+        return mesh.QuadCount();
+    };
+    const std::size_t before = meshNow();
+    ChunkMeshQueue queue{looks, host.Workers()};
+    queue.Request({0, 0, 0});
+    queue.Dispatch(source, host.Clock().Now());
+    ASSERT_TRUE(world->SetVoxel({5, 5, 5}, VoxelTest::Type(*world, "stone")));
+    ASSERT_TRUE(world->SetVoxel({9, 5, 9}, VoxelTest::Type(*world, "glass")));
+    const std::size_t after = meshNow();
+    ASSERT_NE(before, after);
+    host.Step(1.0 / 60);
+    auto sent = queue.Collect();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->QuadCount(), before);
+    queue.Request({0, 0, 0});
+    queue.Dispatch(source, host.Clock().Now());
+    host.Step(1.0 / 60);
+    auto again = queue.Collect();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->QuadCount(), after);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <latch>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -76,4 +77,72 @@ TEST(WorkerPool, EachWaitEndsWhenItsOwnJobsAreDoneWhateverLaterJobsStillRun)
     release.set_value();
     later.join();
     EXPECT_TRUE(lateDoneWhenTheLaterWaitEnded);
+}
+
+TEST(WorkerPool, AWaitWithNothingDueWakesNoWorker)
+{
+    ManualClock clock;
+    WorkerPool pool(clock, 4);
+    // Every worker runs once (four jobs that finish only together), then goes to sleep.
+    std::latch together(4);
+    for (int i = 0; i < 4; ++i) pool.RunAt(0.0, [&] { together.arrive_and_wait(); });
+    pool.WaitIdle();
+    pool.RunAt(100.0, [] {}); // due later: nobody needs it yet
+    const std::uint64_t before = pool.WakeUps();
+    for (int frame = 0; frame < 2000; ++frame)
+    {
+        clock.Advance(1.0 / 60.0);
+        pool.WaitDue(clock.Now());
+    }
+    EXPECT_EQ(pool.WakeUps(), before);
+    EXPECT_EQ(pool.Pending(), 1u);
+}
+
+TEST(WorkerPool, ABatchDueNowStartsOnTheWorkersWithNobodyWaitingForIt)
+{
+    ManualClock clock;
+    WorkerPool pool(clock, 3);
+    // Three jobs that can only finish together: three workers run them at once, on their own.
+    std::latch together(3), finished(3);
+    std::atomic<int> onThisThread{0};
+    const auto self = std::this_thread::get_id();
+    pool.RunBatchAt(0.0, 3, [&](std::size_t) {
+        if (std::this_thread::get_id() == self) ++onThisThread;
+        together.arrive_and_wait();
+        finished.count_down();
+    });
+    finished.wait();
+    EXPECT_EQ(onThisThread.load(), 0);
+}
+
+TEST(WorkerPool, AWaiterRunsDueBatchJobsItselfWhileEveryWorkerIsBusy)
+{
+    ManualClock clock;
+    WorkerPool pool(clock, 1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::latch busy(1);
+    pool.RunAt(0.0, [&] {
+        busy.count_down();
+        released.wait();
+    });
+    busy.wait(); // the only worker is held
+    std::vector<int> ran(20, 0);
+    pool.Wait(pool.RunBatchAt(0.0, ran.size(), [&](std::size_t i) { ++ran[i]; }));
+    for (std::size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], 1) << i;
+    release.set_value();
+    pool.WaitIdle();
+}
+
+TEST(WorkerPool, WaitingForABatchRunsItWhateverItsDueTime)
+{
+    ManualClock clock;
+    WorkerPool pool(clock, 2);
+    std::atomic<int> ran{0};
+    auto handle = pool.RunBatchAt(5.0, 8, [&](std::size_t) { ++ran; });
+    EXPECT_FALSE(handle.Done());
+    pool.Wait(handle);
+    EXPECT_TRUE(handle.Done());
+    EXPECT_EQ(ran.load(), 8);
+    EXPECT_EQ(clock.Now(), 0.0);
 }

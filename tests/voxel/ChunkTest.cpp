@@ -66,3 +66,41 @@ TEST(Chunk, SkyColumnsKeepEachColumn)
     c.SetSkyColumn(70, false);
     EXPECT_FALSE(c.IsSkyColumn(70));
 }
+
+TEST(Chunk, ASharedChunkKeepsItsCellsWhileTheChunkWritesACopy)
+{
+    Chunk chunk(ChunkCoord{0, 0, 0});
+    chunk.Cells()[5].type = 3;
+    const auto shared = chunk.Share();
+    ASSERT_NE(shared, nullptr);
+    chunk.Cells()[5].type = 4;
+    chunk.Cells()[6].type = 7;
+    EXPECT_EQ(shared->cells[5].type, 3);
+    EXPECT_EQ(shared->cells[6].type, AirVoxel);
+    EXPECT_EQ(chunk.TypeAt(5), 4);
+    EXPECT_EQ(chunk.TypeAt(6), 7);
+    // Not shared any more: writes go to the chunk's own copy, which a new share sees.
+    const VoxelCell* own = chunk.Cells();
+    EXPECT_EQ(chunk.Cells(), own);
+    EXPECT_EQ(chunk.Share()->cells[6].type, 7);
+    // An all-air chunk shares nothing.
+    EXPECT_EQ(Chunk(ChunkCoord{1, 0, 0}).Share(), nullptr);
+}
+
+TEST(Chunk, AFaceIsKnownEvenlyLitFromItsSummaryUntilTheCellsAreWritten)
+{
+    Chunk chunk(ChunkCoord{0, 0, 0});
+    VoxelCell* cells = chunk.Cells();
+    for (int i = 0; i < ChunkVoxels; ++i) cells[i].light = PackLight(0, 0);
+    cells[VoxelIndexOf(15, 7, 3)].light = PackLight(9, 0); // on the +x face only
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), Chunk::UnevenFace) << "not summarised yet";
+    chunk.SummariseFaces();
+    EXPECT_EQ(chunk.FaceLight(0), Chunk::UnevenFace);
+    for (int f = 1; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), 0) << "face " << f;
+    chunk.Cells()[VoxelIndexOf(0, 0, 0)].light = PackLight(3, 0);
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(chunk.FaceLight(f), Chunk::UnevenFace) << "written since";
+    // A chunk without cells is evenly lit everywhere.
+    Chunk air(ChunkCoord{1, 0, 0});
+    air.SetUniformLight(PackLight(MaxLight, 0));
+    EXPECT_EQ(air.FaceLight(3), PackLight(MaxLight, 0));
+}

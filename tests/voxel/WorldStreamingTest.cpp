@@ -141,3 +141,23 @@ TEST(WorldStreaming, FarChunksGoWhereverThePlayerGoes)
         EXPECT_NE(world->FindChunk({centre.x, 0, centre.z}), nullptr) << at.x << "," << at.z;
     }
 }
+
+TEST(WorldStreaming, ChunksMadeFarFromThePlayerGoWithTheNextUpdate)
+{
+    // A frame without a move looks only at what arrived; chunks made some other way far away
+    // (a box generated, a chunk made for a query) are looked at too.
+    Stage::Host host(Workers(2));
+    auto world = FlatWorldInstance(2, &host.Workers());
+    const glm::vec3 home{8.0f, 5.0f, 8.0f};
+    world->Start(home);
+    double clock = RunUntilInitialised(*world, home);
+    const std::size_t area = world->ChunkCount();
+    world->GenerateBox({40, -1, 40}, {41, 0, 41});
+    EXPECT_EQ(world->ChunkCount(), area + 8);
+    world->Update(clock += 1.0 / 60.0, home);
+    EXPECT_EQ(world->ChunkCount(), area);
+    ASSERT_NE(world->GetChunk({-30 * 16.0f, 0.0f, 0.0f}, true), nullptr);
+    world->Update(clock += 1.0 / 60.0, home);
+    EXPECT_EQ(world->ChunkCount(), area);
+    EXPECT_EQ(world->FindChunk({-30, 0, 0}), nullptr);
+}

@@ -8,20 +8,40 @@
 #include <chrono>
 #include <exception>
 #include <limits>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace Stage
 {
 
 namespace
 {
+// Jobs started by every pool of the process (on workers, or on a thread that waits and helps).
 std::atomic<std::uint64_t> jobsStarted{0};
+
+// The cores this process may run on (its affinity, where the system tells), at least one.
+unsigned AvailableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
 }
+} // namespace
 
 std::uint64_t WorkerPool::JobsStartedInProcess() { return jobsStarted.load(); }
 
 WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
 {
     if (threads == 0) threads = 1;
+    // A waiter that ran jobs beside as many workers as there are cores would only take turns
+    // with them on the same cores.
+    _waitersHelp = AvailableCores() > threads;
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -37,83 +57,114 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::RunAt(double due, std::function<void()> job)
 {
-    {
-        std::lock_guard lock(_mutex);
-        _queue.emplace(std::make_pair(due, _order++), std::move(job));
-    }
-    _wake.notify_one();
+    auto batch = std::make_shared<Batch>();
+    batch->due = due;
+    batch->count = 1;
+    batch->body = [job = std::move(job)](std::size_t) { job(); };
+    Submit(std::move(batch));
 }
 
 void WorkerPool::Run(std::function<void()> job) { RunAt(_clock.Now(), std::move(job)); }
 
+WorkerPool::BatchHandle WorkerPool::RunBatchAt(double due, std::size_t count, std::function<void(std::size_t)> body)
+{
+    if (count == 0) return {};
+    auto batch = std::make_shared<Batch>();
+    batch->due = due;
+    batch->count = count;
+    batch->anyThread = true;
+    batch->body = std::move(body);
+    Submit(batch);
+    return BatchHandle(std::move(batch));
+}
+
+bool WorkerPool::BatchHandle::Done() const { return !_batch || _batch->left.load(std::memory_order_acquire) == 0; }
+
+void WorkerPool::Wait(const BatchHandle& handle)
+{
+    if (handle.Done()) return;
+    const auto& batch = handle._batch;
+    if (batch->anyThread) Drain(batch);
+    std::unique_lock lock(_mutex);
+    ++_batchWaits;
+    _done.wait(lock, [&] { return batch->left.load(std::memory_order_acquire) == 0; });
+    --_batchWaits;
+}
+
+void WorkerPool::Submit(std::shared_ptr<Batch> batch)
+{
+    batch->left.store(batch->count, std::memory_order_relaxed);
+    unsigned wake = 0;
+    bool all = false;
+    {
+        std::lock_guard lock(_mutex);
+        batch->order = _order++;
+        const double due = batch->due;
+        const std::size_t count = batch->count;
+        _queue.emplace(Key{due, batch->order}, std::move(batch));
+        if (_idle > 0)
+        {
+            if (due <= std::max(_clock.Now(), _horizon))
+                wake = static_cast<unsigned>(std::min<std::size_t>(count, _idle));
+            else if (!_clock.IsManual())
+                all = true; // sleepers recompute when the nearest job is due
+            // Under the manual clock a job due later waits for a waiter (WaitDue) to want it.
+        }
+        all = all || wake >= _idle;
+    }
+    if (all)
+        _wake.notify_all();
+    else
+        for (unsigned i = 0; i < wake; ++i) _wake.notify_one();
+}
+
 std::size_t WorkerPool::Pending() const
 {
     std::lock_guard lock(_mutex);
-    return _queue.size() + _running.size();
+    std::size_t n = 0;
+    for (const auto& [key, batch] : _queue) n += batch->left.load(std::memory_order_relaxed);
+    return n;
 }
 
-bool WorkerPool::HasDueWork(double t) const
+bool WorkerPool::HasDueWork(double t) const { return !_queue.empty() && _queue.begin()->first.first <= t; }
+
+std::shared_ptr<WorkerPool::Batch> WorkerPool::FirstRunnable(double t, bool forWaiter) const
 {
-    if (!_queue.empty() && _queue.begin()->first.first <= t) return true;
-    return !_running.empty() && *_running.begin() <= t;
+    for (const auto& [key, batch] : _queue)
+    {
+        if (key.first > t) break;
+        if (forWaiter && !batch->anyThread) continue;
+        if (batch->next.load(std::memory_order_relaxed) < batch->count) return batch;
+    }
+    return nullptr;
 }
 
-void WorkerPool::WaitDue(double t)
+void WorkerPool::WakeFor(double t)
 {
-    // The clock may have moved: wake workers so they look at the queue again.
-    // Notifying under the lock closes the window between a worker's look at
-    // the clock and its wait.
-    std::unique_lock lock(_mutex);
-    // Jobs due by t may run now even if the clock has not reached them yet:
-    // whoever waits for them needs them done.
-    const double previous = _horizon;
-    if (t > _horizon) _horizon = t;
-    _wake.notify_all();
-    const auto wait = _waits.insert(t);
-    _done.wait(lock, [&] { return !HasDueWork(t); });
-    _waits.erase(wait);
-    _horizon = previous;
+    if (_idle == 0) return;
+    std::size_t jobs = 0;
+    for (const auto& [key, batch] : _queue)
+    {
+        if (key.first > t || jobs >= _idle) break;
+        const std::size_t taken = batch->next.load(std::memory_order_relaxed);
+        if (taken < batch->count) jobs += batch->count - taken;
+    }
+    if (jobs >= _idle)
+        _wake.notify_all();
+    else
+        for (std::size_t i = 0; i < jobs; ++i) _wake.notify_one();
 }
 
-void WorkerPool::WaitIdle()
+void WorkerPool::Drain(const std::shared_ptr<Batch>& batch)
 {
-    std::unique_lock lock(_mutex);
-    _wake.notify_all();
-    const auto wait = _waits.insert(std::numeric_limits<double>::infinity());
-    _done.wait(lock, [&] { return _queue.empty() && _running.empty(); });
-    _waits.erase(wait);
-}
-
-void WorkerPool::WorkerLoop()
-{
-    std::unique_lock lock(_mutex);
     for (;;)
     {
-        if (_stop) return;
-        if (_queue.empty())
-        {
-            _wake.wait(lock);
-            continue;
-        }
-        const double now = std::max(_clock.Now(), _horizon);
-        auto first = _queue.begin();
-        const double due = first->first.first;
-        if (due > now)
-        {
-            if (_clock.IsManual())
-                _wake.wait(lock);
-            else
-                _wake.wait_for(lock, std::chrono::duration<double>(due - now));
-            continue;
-        }
-        auto job = std::move(first->second);
-        _queue.erase(first);
-        auto running = _running.insert(due);
-        lock.unlock();
-        jobsStarted.fetch_add(1);
+        const std::size_t i = batch->next.fetch_add(1, std::memory_order_relaxed);
+        if (i >= batch->count) return;
+        jobsStarted.fetch_add(1, std::memory_order_relaxed);
         try
         {
-            job();
+            batch->body(i);
         }
         catch (const std::exception& e)
         {
@@ -123,11 +174,74 @@ void WorkerPool::WorkerLoop()
         {
             Log::Exception("worker job failed");
         }
-        lock.lock();
-        _running.erase(running);
-        // Wake the waiters only once the nearest of them is done waiting (due work by a time
-        // implies due work by every later time, so no other waiter can be done before it).
-        if (!_waits.empty() && !HasDueWork(*_waits.begin())) _done.notify_all();
+        if (batch->left.fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
+        // The batch's last job: it leaves the queue, and waiters whose work is all done wake.
+        std::lock_guard lock(_mutex);
+        _queue.erase(Key{batch->due, batch->order});
+        // Due work by a time is due work by every later time, so once the nearest waiter is
+        // done waiting the others may be too; before that none is.
+        if (_batchWaits > 0 || (!_waits.empty() && !HasDueWork(*_waits.begin()))) _done.notify_all();
+        return;
+    }
+}
+
+void WorkerPool::WaitDue(double t)
+{
+    std::unique_lock lock(_mutex);
+    if (!HasDueWork(t)) return; // nothing due: nobody is woken
+    // Jobs due by t may run now even if the clock has not reached them yet: whoever waits for
+    // them needs them done.
+    const double previous = _horizon;
+    if (t > _horizon) _horizon = t;
+    WakeFor(t);
+    const auto wait = _waits.insert(t);
+    while (HasDueWork(t))
+    {
+        if (auto batch = _waitersHelp ? FirstRunnable(t, true) : nullptr)
+        {
+            lock.unlock();
+            Drain(batch);
+            lock.lock();
+            continue;
+        }
+        _done.wait(lock);
+    }
+    _waits.erase(wait);
+    _horizon = previous;
+}
+
+void WorkerPool::WaitIdle() { WaitDue(std::numeric_limits<double>::infinity()); }
+
+void WorkerPool::WorkerLoop()
+{
+    std::unique_lock lock(_mutex);
+    for (;;)
+    {
+        if (_stop) return;
+        const double now = std::max(_clock.Now(), _horizon);
+        if (auto batch = FirstRunnable(now, false))
+        {
+            lock.unlock();
+            Drain(batch);
+            lock.lock();
+            continue;
+        }
+        ++_idle;
+        // The nearest job not yet due: on the real clock, sleep until it is.
+        double nearest = std::numeric_limits<double>::infinity();
+        if (!_clock.IsManual())
+            for (const auto& [key, batch] : _queue)
+                if (key.first > now && batch->next.load(std::memory_order_relaxed) < batch->count)
+                {
+                    nearest = key.first;
+                    break;
+                }
+        if (nearest < std::numeric_limits<double>::infinity())
+            _wake.wait_for(lock, std::chrono::duration<double>(nearest - now));
+        else
+            _wake.wait(lock);
+        --_idle;
+        _wakeUps.fetch_add(1, std::memory_order_relaxed);
     }
 }
 
