@@ -231,7 +231,9 @@ TEST(ChunkMesher, CoplanarFacesMergeOnlyWhereTheMergedQuadShadesAsTheFacesDid)
         floorTops.push_back(r);
         // A merged quad's corners are the corners of the faces it covers.
         if (r[1] == 1 && r[3] == 2)
+        {
             for (int k = 0; k < 4; ++k) EXPECT_EQ(v[k].Ao(), v[k].Z() == 1 ? (v[k].X() == 0 || v[k].X() == 8 ? 2 : 1) : 3);
+        }
     }
     std::sort(floorTops.begin(), floorTops.end());
     const std::vector<std::array<int, 4>> expected{{0, 1, 1, 2}, {0, 2, 8, 8}, {1, 1, 7, 2}, {7, 1, 8, 2}};
