@@ -7,6 +7,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
+#include "game/World/ItemVocabulary.h"
 #include "game/World/PlayerServices.h"
 #include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -191,17 +192,26 @@ void MakeCouple::ResetCouple()
     move->DoChoiceAction();
 }
 
-void AnimalProcess::Update()
+void AnimalProcess::Start()
 {
-    timeProcess += static_cast<float>(GetHost().GetTime().deltaTime);
-    if (timeProcess < timeToGrow) return;
+    if (env == nullptr) env = MobController::Find() != nullptr ? MobController::Find()->GetWorld() : nullptr;
+}
+
+void AnimalProcess::PutNextStage()
+{
     auto* controller = MobController::Find();
+    if (env == nullptr || nextStage == nullptr || controller == nullptr) return;
+    // Through the creatures' registry without the cap, as a young one comes: the adult is a creature
+    // like any other (a pickable world item would vanish after its lifetime and be no creature).
+    Mob* adult = controller->Summon(World::ItemNameOf(*nextStage), GetTransform().Position(), false);
+    if (adult == nullptr) return; // tried again next frame
     Mob* young = GetComponent<Mob>();
-    if (controller == nullptr || young == nullptr || controller->GetWorld() == nullptr) return;
-    Mob* adult = controller->Summon(nextStage, GetTransform().Position(), false);
-    if (adult == nullptr) return;
+    if (young == nullptr)
+    {
+        Stage::GameObject::Destroy(&GetGameObject());
+        return;
+    }
     adult->IsSaveThis = young->IsSaveThis;
-    timeProcess = 0.0f;
     controller->UnusedMob(*young);
 }
 

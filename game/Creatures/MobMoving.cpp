@@ -242,6 +242,8 @@ void MobMoving::OnProcess(float /*deltaTime*/)
 void MobMoving::Update()
 {
     if (mob == nullptr || !mob->IsAlive()) return;
+    // No ground to stand on before the world around the player is made.
+    if (const auto* world = WorldOf(); world != nullptr && !world->IsInitialised()) return;
     OnProcess(static_cast<float>(GetHost().GetTime().deltaTime));
 }
 

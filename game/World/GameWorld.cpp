@@ -103,7 +103,10 @@ void GameWorld::Awake()
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
     RegisterPlantTemplates(*_world);
-    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) {
+    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) -> Voxel::ISaveGameObject* {
+        // The scene's creatures take the rows of creatures (their registry exists before the world).
+        if (auto* creatures = FindPart<ICreatures>())
+            if (auto* mob = creatures->CreateSavedMob(object)) return mob;
         return CreateSavedPlant(object, GetGameObject().GetScene());
     };
 
