@@ -19,6 +19,19 @@
 
 namespace
 {
+// One frame of the creatures' logic: every creature's movement decision, its physics-step move and
+// its ambient step, then the registry's pass (callgrind counts it per call).
+[[gnu::noinline]] void CreatureLogicFrame(const std::vector<Creatures::Mob*>& all, Creatures::MobController& mobs)
+{
+    for (auto* mob : all)
+    {
+        if (auto* mover = mob->GetComponent<Creatures::MobMoving>()) mover->Update();
+        if (auto* moveable = mob->GetMoveable()) moveable->FixedUpdate();
+        mob->LateUpdate();
+    }
+    mobs.LateUpdate();
+}
+
 void CreatureFrame(benchmark::State& state)
 {
     namespace fs = std::filesystem;
@@ -51,16 +64,7 @@ void CreatureFrame(benchmark::State& state)
         app.Advance(1.0 / 60); // the creatures start: their movers find their parts
         std::vector<Creatures::Mob*> all;
         for (auto& [kind, list] : mobs->mobs) all.insert(all.end(), list.begin(), list.end());
-        for (auto _ : state)
-        {
-            for (auto* mob : all)
-            {
-                if (auto* mover = mob->GetComponent<Creatures::MobMoving>()) mover->Update();
-                if (auto* moveable = mob->GetMoveable()) moveable->FixedUpdate();
-                mob->LateUpdate();
-            }
-            mobs->LateUpdate();
-        }
+        for (auto _ : state) CreatureLogicFrame(all, *mobs);
         int alive = 0;
         for (auto* mob : all) alive += mob->IsAlive() && mob->GetGameObject().ActiveSelf() ? 1 : 0;
         state.counters["creatures"] = static_cast<double>(all.size());

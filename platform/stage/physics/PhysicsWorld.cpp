@@ -1,5 +1,6 @@
 #include "platform/stage/physics/PhysicsWorld.h"
 
+#include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/physics/CharacterController.h"
 #include "platform/stage/physics/Collider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -64,6 +65,7 @@ void PhysicsWorld::Register(Collider* c)
     c->_world = this;
     c->_slot = _colliders.size();
     _colliders.push_back(c);
+    _queryBoxes.push_back(QueryBox{dynamic_cast<const BoxCollider*>(c) != nullptr});
     _boundsCached = false;
     ++_epoch;
 }
@@ -89,8 +91,54 @@ void PhysicsWorld::Unregister(Collider* c)
 
 void PhysicsWorld::Reindex()
 {
-    for (std::size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_slot = i;
+    _queryBoxes.assign(_colliders.size(), QueryBox{});
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
+    {
+        _colliders[i]->_slot = i;
+        _queryBoxes[i].box = dynamic_cast<const BoxCollider*>(_colliders[i]) != nullptr;
+    }
     _boundsCached = false;
+}
+
+Bounds PhysicsWorld::QueryBounds(std::size_t slot)
+{
+    if (_boundsCached) return _stepBounds[slot];
+    const Collider& c = *_colliders[slot];
+    QueryBox& q = _queryBoxes[slot];
+    const Transform& t = c.GetTransform();
+    if (!q.box || t.Parent() != nullptr) return c.GetBounds();
+    const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
+    if (q.known && q.position == t.localPosition && q.rotation == t.localRotation && q.scale == t.localScale &&
+        q.center == c.center && q.size == size)
+        return q.bounds;
+    q.known = true;
+    q.position = t.localPosition;
+    q.rotation = t.localRotation;
+    q.scale = t.localScale;
+    q.center = c.center;
+    q.size = size;
+    q.bounds = c.GetBounds();
+    return q.bounds;
+}
+
+bool PhysicsWorld::RayMeetsBox(const Ray& ray, const Bounds& box, float maxDistance)
+{
+    float tNear = 0.0f, tFar = maxDistance;
+    for (int a = 0; a < 3; ++a)
+    {
+        const float o = ray.origin[a], d = ray.direction[a];
+        if (std::fabs(d) < 1e-12f)
+        {
+            if (o < box.min[a] || o > box.max[a]) return false;
+            continue;
+        }
+        float t1 = (box.min[a] - o) / d, t2 = (box.max[a] - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    return true;
 }
 
 const Bounds PhysicsWorld::BoundsOf(std::size_t slot) const
@@ -583,9 +631,10 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
 {
     bool any = false;
     float best = maxDistance;
-    for (auto* c : _colliders)
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
     {
-        if (!QueryTakes(*c, mask, triggers)) continue;
+        Collider* c = _colliders[i];
+        if (!QueryTakes(*c, mask, triggers) || !RayMeetsBox(ray, QueryBounds(i), best)) continue;
         RaycastHit h;
         if (c->Raycast(ray, h, best) && (!any || h.distance < best))
         {
@@ -630,9 +679,10 @@ int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
         }
         results[i] = h;
     };
-    for (auto* c : _colliders)
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
     {
-        if (!QueryTakes(*c, mask, triggers)) continue;
+        Collider* c = _colliders[i];
+        if (!QueryTakes(*c, mask, triggers) || !RayMeetsBox(ray, QueryBounds(i), maxDistance)) continue;
         RaycastHit h;
         if (c->Raycast(ray, h, maxDistance)) insert(h);
     }

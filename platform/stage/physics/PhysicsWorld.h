@@ -18,6 +18,7 @@
 #include "platform/stage/scene/WeakRef.h"
 
 #include <cstddef>
+#include <glm/gtc/quaternion.hpp>
 #include <span>
 #include <vector>
 
@@ -139,6 +140,23 @@ private:
     bool _boundsCached = false;
     const Bounds BoundsOf(std::size_t slot) const;
     void Reindex();
+
+    // Queries between steps test a ray against each collider's box before its shape. A box
+    // collider's box is kept with the pose it was computed from (a root object's local position,
+    // rotation and scale, its centre and size) and taken again only when one of them changed, so a
+    // query over many colliders of objects standing still computes none of their matrices.
+    struct QueryBox
+    {
+        bool box = false; // a box collider (others: computed every time)
+        bool known = false;
+        glm::vec3 position{0.0f}, scale{1.0f}, center{0.0f}, size{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Bounds bounds;
+    };
+    std::vector<QueryBox> _queryBoxes;
+    Bounds QueryBounds(std::size_t slot);
+    // Whether the ray meets the box within maxDistance at all, starting inside it included.
+    static bool RayMeetsBox(const Ray& ray, const Bounds& box, float maxDistance);
 };
 
 } // namespace Stage
