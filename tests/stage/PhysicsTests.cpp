@@ -11,6 +11,7 @@
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/physics/SolidCellCollider.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -155,6 +156,43 @@ TEST_F(Physics, RayCastsFindTheNearestOfAVoxelAndACollider)
     near->layer = 3;
     ASSERT_TRUE(physics.Raycast(ray, hit, 20.0f, ~(1u << 3)));
     EXPECT_EQ(hit.staticCollider, &grid);
+}
+
+TEST_F(Physics, ARaySeesABoxAsItIsNowWhateverChangedSinceTheLastRay)
+{
+    // A box ahead of the ray at z 4 (face at 3.5); each change moves its near face, and the next ray sees it.
+    auto* parent = scene.CreateObject("parent");
+    auto* o = Box("box", {0.5f, 0.5f, 4.0f}, glm::vec3(1.0f));
+    auto* box = o->GetComponent<BoxCollider>();
+    const Ray ray({0.5f, 0.5f, 0.0f}, {0, 0, 1});
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply;
+        float distance; // < 0: missed
+    } cases[] = {
+        {"as placed", [] {}, 3.5f},
+        {"moved", [&] { o->GetTransform().localPosition.z = 6.0f; }, 5.5f},
+        {"scaled", [&] { o->GetTransform().localScale = glm::vec3(3.0f); }, 4.5f},
+        {"resized", [&] { box->size = glm::vec3(1.0f / 3.0f); }, 5.5f},
+        {"centre shifted", [&] { box->center = {0.0f, 0.0f, -0.5f}; }, 4.0f},
+        {"turned with its centre", [&] { o->GetTransform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)); }, 7.0f},
+        {"parented, the parent moved", [&] {
+             o->GetTransform().SetParent(&parent->GetTransform(), false);
+             parent->GetTransform().localPosition.x = 5.0f;
+         }, -1.0f},
+        {"the parent moved back", [&] { parent->GetTransform().localPosition.x = 0.0f; }, 7.0f},
+    };
+    for (const auto& c : cases)
+    {
+        c.apply();
+        RaycastHit hit;
+        const bool got = physics.Raycast(ray, hit, 20.0f);
+        EXPECT_EQ(got, c.distance >= 0) << c.change;
+        if (got && c.distance >= 0) { EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change; }
+        RaycastHit hits[2];
+        EXPECT_EQ(physics.RaycastNonAlloc(ray, hits, 20.0f), c.distance >= 0 ? 1 : 0) << c.change;
+    }
 }
 
 TEST_F(Physics, CapsulesAreHitOnTheirRoundedShape)
