@@ -289,10 +289,11 @@ TEST(CmpFaceToPlayer, TurnsToTheSideThePlayerStandsOnMostly)
 
 TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
 {
-    auto run = [](std::uint64_t seed) {
+    auto run = [](std::uint64_t seed, unsigned workers = 0) {
         StageTests::TempDir dir;
         Voxmire::GameOptions options;
         options.dataDir = dir.Path();
+        if (workers > 0) options.workers = workers;
         Voxmire::GameApp app(options);
         app.NewGame(seed);
         std::vector<std::pair<int, glm::vec3>> seen;
@@ -304,6 +305,10 @@ TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
     const auto a = run(7), b = run(7);
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
+    // However many workers make the chunks: they are applied in a fixed order, and so are their creatures.
+    EXPECT_EQ(run(7, 1), a);
+    EXPECT_EQ(run(7, 3), a);
+    EXPECT_NE(run(8), a);
 }
 
 } // namespace
@@ -795,6 +800,74 @@ TEST_F(CreatureGame, BredCreaturesComeBackFromASaveWithTheirGrowthAndWildOnesDoN
     EXPECT_LT(kept[0]->GetComponent<Creatures::AnimalProcess>()->timeProcess, grown + 1.0f);
     for (Mob* m : mobs->mobs[ItemName::Chicken])
         EXPECT_GT(glm::length(m->GetTransform().Position() - glm::vec3(-2.5f, 41, 0.5f)), 1.0f) << "a wild chicken came back";
+}
+
+} // namespace
+} // namespace PlayerTests
+
+#include "game/Creatures/AnimalAnimation.h"
+#include "game/Creatures/EnemyAnimation.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using World::ItemName;
+
+TEST_F(CreatureGame, MovementPicksTheAnimationStateAFishSwimsWhereOthersWalk)
+{
+    struct Case
+    {
+        ItemName kind;
+        glm::vec3 velocity;
+        const char* state;
+    } cases[] = {
+        {ItemName::Pig, {1.5f, 0, 0}, "Walk"},  {ItemName::Pig, {1.5f, -1, 0}, "Run"},  {ItemName::Pig, {0, 0, 0}, "Idle"},
+        {ItemName::Cod, {1.5f, 0, 0}, "Swim"},  {ItemName::Cod, {1.5f, -1, 0}, "Swim"}, {ItemName::Cod, {0, 0, 0}, "Idle"},
+        {ItemName::Zombie, {2, 0, 0}, "Walk"},  {ItemName::Zombie, {0, 0, 0}, "Idle"},
+    };
+    std::map<ItemName, Mob*> made;
+    float x = -4.5f;
+    for (const auto& c : cases)
+    {
+        if (!made.count(c.kind)) made[c.kind] = &Summon(c.kind, {x += 3.0f, 41, 4.5f});
+        Mob& mob = *made[c.kind];
+        if (auto* animal = mob.GetComponent<Creatures::AnimalAnimation>())
+            animal->SyncMove(c.velocity);
+        else if (auto* enemy = mob.GetComponent<Creatures::EnemyAnimation>())
+            enemy->SyncMove(c.velocity);
+        else
+            ADD_FAILURE() << World::ToString(c.kind) << " has no animation";
+        auto* animator = mob.GetComponent<Stage::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.state)
+            << World::ToString(c.kind) << " at " << c.velocity.x << "," << c.velocity.y;
+    }
+}
+
+TEST_F(CreatureGame, APairBreedsAgainOnlyOnceBothAreHungryAndFedAgain)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    Hold({{ItemName::wheat, 10}});
+    auto young = [&] { return mobs->mobs[ItemName::LittlePig].size(); };
+    const auto before = young();
+    ASSERT_TRUE(a.FeedMe());
+    ASSERT_TRUE(b.FeedMe());
+    Advance(12.0);
+    ASSERT_EQ(young(), before + 1);
+    EXPECT_FALSE(a.FeedMe()); // still fed: nothing eaten
+    Advance(20.0);            // the fed period (30 s) is over for both
+    EXPECT_TRUE(a.Hungry);
+    EXPECT_TRUE(b.Hungry);
+    EXPECT_EQ(young(), before + 1);
+    ASSERT_TRUE(a.FeedMe());
+    Advance(12.0);
+    EXPECT_EQ(young(), before + 1); // one fed animal alone has no partner
+    ASSERT_TRUE(b.FeedMe());
+    Advance(12.0);
+    EXPECT_EQ(young(), before + 2);
 }
 
 } // namespace
