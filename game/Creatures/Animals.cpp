@@ -135,19 +135,26 @@ void MakeCouple::FixedUpdate()
     if (!move->isGotoLover && mob->ReadyToMakeCouple())
     {
         if (auto* box = GetComponent<Stage::BoxCollider>()) box->isTrigger = true;
+        // The obstacle test is off while walking through things: a block it met before (the partner
+        // standing against it, often) would hold it for good.
+        if (auto* m = mob->GetMoveable()) m->SetStuck(false);
         move->IsFollowing(true);
         move->isGotoLover = true;
         move->FaceTo(mob->lover->GetTransform().Position(), !move->MakingBaby);
         return;
     }
-    // Touching: the two bodies' boxes meet on the ground.
+    // On the way the animal keeps its heading on the partner, who walks too; they meet when their
+    // boxes touch (OnTriggerEnter).
     if (move->isGotoLover && !move->MakingBaby && mob->lover != nullptr)
-    {
-        const float reach = move->m_size.z * 0.5f + 0.5f;
-        if (DistanceXZ::Distance(GetTransform().Position(), mob->lover->GetTransform().Position()) <= reach) Contact();
-        else
-            move->FaceTo(mob->lover->GetTransform().Position(), true);
-    }
+        move->FaceTo(mob->lover->GetTransform().Position(), true);
+}
+
+void MakeCouple::OnTriggerEnter(Stage::Collider& other)
+{
+    Mob* mob = Own();
+    AnimalMove* move = Move();
+    if (mob == nullptr || move == nullptr || !move->isGotoLover || move->MakingBaby || mob->lover == nullptr) return;
+    if (other.GetGameObject().GetComponentInParent<Mob>() == mob->lover) Contact();
 }
 
 void MakeCouple::Contact()

@@ -51,6 +51,9 @@ public:
     void Contact();
 
     void FixedUpdate() override;
+    // Touching the partner while walking to it (also when the touch began before this side set out).
+    void OnTriggerEnter(Stage::Collider& other) override;
+    void OnTriggerStay(Stage::Collider& other) override { OnTriggerEnter(other); }
 
 private:
     Mob* Own() const;
