@@ -802,6 +802,29 @@ TEST_F(CreatureGame, BredCreaturesComeBackFromASaveWithTheirGrowthAndWildOnesDoN
         EXPECT_GT(glm::length(m->GetTransform().Position() - glm::vec3(-2.5f, 41, 0.5f)), 1.0f) << "a wild chicken came back";
 }
 
+TEST_F(CreatureGame, ABredCreatureOnGroundNotYetMadeAtContinueWaitsForItAndComesBack)
+{
+    // Far from the arena and the start, on the generator's own ground: its chunk is not in the save and
+    // is made again while the continued game starts.
+    const float x = 60.5f, z = -60.5f;
+    StandAt({x, world->GetTerrainHeight(x, z, true) + 0.05f, z});
+    const glm::vec3 at{x + 2.0f, world->GetTerrainHeight(x + 2.0f, z, true), z};
+    Mob& young = Summon(ItemName::LittlePig, at);
+    young.IsSaveThis = true;
+    Advance(0.5);
+    const glm::vec3 saved = young.GetTransform().Position();
+    app->SaveAll();
+    Start(true);
+    mobs = MobController::Find();
+    ASSERT_NE(mobs, nullptr);
+    std::vector<Mob*> kept;
+    for (auto& [kind, list] : mobs->mobs)
+        for (Mob* m : list)
+            if (m->IsSaveThis) kept.push_back(m);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_LT(glm::length(kept[0]->GetTransform().Position() - saved), 1.5f);
+}
+
 } // namespace
 } // namespace PlayerTests
 
