@@ -663,46 +663,82 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     return any;
 }
 
+namespace
+{
+// Keeps the nearest hits, sorted, within a buffer of which count places are filled.
+void InsertNearest(std::span<RaycastHit> results, int& count, const RaycastHit& h)
+{
+    const std::size_t size = results.size();
+    std::size_t n = static_cast<std::size_t>(count);
+    if (n == size && h.distance >= results[n - 1].distance) return;
+    std::size_t i = n < size ? n++ : n - 1;
+    while (i > 0 && results[i - 1].distance > h.distance)
+    {
+        results[i] = results[i - 1];
+        --i;
+    }
+    results[i] = h;
+    count = static_cast<int>(n);
+}
+} // namespace
+
 int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, LayerMask mask,
                                   QueryTriggerInteraction triggers)
 {
-    if (results.empty()) return 0;
-    std::size_t count = 0;
-    // Keeps the nearest hits, sorted, within the caller's buffer.
-    auto insert = [&](const RaycastHit& h) {
-        if (count == results.size() && h.distance >= results[count - 1].distance) return;
-        std::size_t i = count < results.size() ? count++ : count - 1;
-        while (i > 0 && results[i - 1].distance > h.distance)
-        {
-            results[i] = results[i - 1];
-            --i;
-        }
-        results[i] = h;
-    };
+    int count = 0;
+    RaycastNonAlloc(std::span<const Ray>(&ray, 1), results, std::span<int>(&count, 1), maxDistance, mask, triggers);
+    return count;
+}
+
+void PhysicsWorld::RaycastNonAlloc(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<int> counts,
+                                   float maxDistance, LayerMask mask, QueryTriggerInteraction triggers)
+{
+    const std::size_t n = std::min(rays.size(), counts.size());
+    for (std::size_t r = 0; r < n; ++r) counts[r] = 0;
+    const std::size_t per = n == 0 ? 0 : hits.size() / n;
+    if (per == 0) return;
+    auto slots = [&](std::size_t r) { return hits.subspan(r * per, per); };
+    // The box all the rays lie in: a collider outside it meets none of them.
+    Bounds all{rays[0].origin, rays[0].origin};
+    const float reach = std::isfinite(maxDistance) ? maxDistance : 0.0f;
+    const bool bounded = std::isfinite(maxDistance);
+    for (std::size_t r = 0; r < n; ++r)
+    {
+        all.Encapsulate(Bounds{rays[r].origin, rays[r].origin});
+        const glm::vec3 end = rays[r].GetPoint(reach);
+        all.Encapsulate(Bounds{end, end});
+    }
+    all = all.Expanded(1e-3f);
     for (std::size_t i = 0; i < _colliders.size(); ++i)
     {
         Collider* c = _colliders[i];
-        if (!QueryTakes(*c, mask, triggers) || !RayMeetsBox(ray, QueryBounds(i), maxDistance)) continue;
-        RaycastHit h;
-        if (c->Raycast(ray, h, maxDistance)) insert(h);
+        if (!QueryTakes(*c, mask, triggers)) continue;
+        const Bounds box = QueryBounds(i);
+        if (bounded && !box.Intersects(all)) continue;
+        for (std::size_t r = 0; r < n; ++r)
+        {
+            if (!RayMeetsBox(rays[r], box, maxDistance)) continue;
+            RaycastHit h;
+            if (c->Raycast(rays[r], h, maxDistance)) InsertNearest(slots(r), counts[r], h);
+        }
     }
     for (auto* s : _statics)
     {
         const int sl = s->Layer();
         if (sl < 0 || sl > 31 || (mask & (1u << sl)) == 0) continue;
-        StaticRayHit sh;
-        if (s->Raycast(ray, maxDistance, sh))
+        for (std::size_t r = 0; r < n; ++r)
         {
+            StaticRayHit sh;
+            if (!s->Raycast(rays[r], maxDistance, sh)) continue;
             RaycastHit h;
             h.point = sh.point;
             h.normal = sh.normal;
             h.distance = sh.distance;
             h.staticCollider = s;
             h.cell = sh.cell;
-            insert(h);
+            InsertNearest(slots(r), counts[r], h);
         }
     }
-    return static_cast<int>(count);
 }
 
 int PhysicsWorld::OverlapBox(const Bounds& box, std::span<Collider*> results, LayerMask mask,

@@ -62,6 +62,12 @@ public:
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
                         float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Several rays at once (a creature's ground rays), as RaycastNonAlloc gives each of them, in one
+    // pass over the colliders: hits holds hits.size() / rays.size() places for each ray in turn,
+    // counts (one per ray) gets how many of them each ray's hits fill.
+    void RaycastNonAlloc(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<int> counts,
+                         float maxDistance, LayerMask mask = AllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders whose boxes overlap the box, into results; returns how many were written.
     int OverlapBox(const Bounds& box, std::span<Collider*> results, LayerMask mask = AllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
