@@ -22,6 +22,7 @@
 #include "platform/voxel/ItemDefinition.h"
 #include "platform/voxel/VoxelDefinition.h"
 #include "platform/voxel/World.h"
+#include "platform/voxel/WorldItem.h"
 #include "platform/voxel/WorldItems.h"
 #include "platform/voxel/WorldSounds.h"
 
@@ -64,9 +65,11 @@ void ShowCrack(Stage::MeshRenderer& indicator, const std::string& texture)
     indicator.SetInline(model);
 }
 
-Stage::Routine RefreshNextFrame(Voxel::World* world, Voxel::ChunkCoord chunk)
+// One frame after the block is gone (its destruction is deferred to the end of a frame).
+Stage::Routine RefreshNextFrame(Voxel::World* world, Voxel::ChunkCoord chunk, Stage::WeakRef<Stage::GameObject> block)
 {
     co_await Stage::NextFrame{};
+    for (int frames = 0; block && frames < 3; ++frames) co_await Stage::NextFrame{};
     if (ServiceLocator::ServiceAvailable<Voxel::World>() && ServiceLocator::GetService<Voxel::World>() == world)
         world->RefreshChunk(chunk);
 }
@@ -151,10 +154,12 @@ void BlockOperations::Particles(const Voxel::VoxelDefinition& type, const glm::v
     }
 }
 
-void BlockOperations::FollowUp(const glm::vec3& at)
+void BlockOperations::FollowUp(Stage::GameObject& block)
 {
     // One frame later the cell the block stood in is looked at again (a fence beside it loses its branch).
-    if (Voxel::World* world = GameWorld()) StartCoroutine(RefreshNextFrame(world, Voxel::ChunkOfCell(Voxel::WorldCell(at))));
+    const glm::vec3 at = block.GetTransform().Position() + glm::vec3(0.0f, 0.05f, 0.0f);
+    if (Voxel::World* world = GameWorld())
+        StartCoroutine(RefreshNextFrame(world, Voxel::ChunkOfCell(Voxel::WorldCell(at)), Stage::WeakRef<Stage::GameObject>(&block)));
 }
 
 void BlockOperations::DamageBlockItem(BlockItem& b, const Voxel::VoxelDefinition* v, const Voxel::ItemDefinition* d,
@@ -248,11 +253,11 @@ void BlockOperations::DamageBlockItem(BlockItem& b, const Voxel::VoxelDefinition
             for (int i = 0; i < n; ++i) AddRecoverableItem(dropAt, *r.item, 1.0f, false);
         }
     }
+    FollowUp(b.GetGameObject());
     Stage::GameObject::Destroy(&b.GetGameObject());
     if (v != nullptr) Particles(*v, h.point, DestroyedParticles, true);
     if (WorldOperations* ops = Operations())
         if (Voxel::WorldSounds* sounds = ops->Items().Sounds()) sounds->Play(GetHost(), sounds->destroy, centre, 0.8f);
-    FollowUp(blockAt);
 }
 
 Stage::GameObject* BlockOperations::AddRecoverableItem(const glm::vec3& position, const Voxel::ItemDefinition& item,
@@ -312,6 +317,8 @@ NeighbourFlags BlockOperations::GetNeighbourVoxel(const Voxel::World& world, con
             if (c == nullptr || c == self) continue;
             const Stage::GameObject& o = c->GetGameObject();
             if (o.CompareTag("Player")) continue;
+            // An item lying about to be picked up is nothing to lean on.
+            if (const auto* item = o.GetComponentInParent<Voxel::WorldItem>(); item && item->canPickOnApproach) continue;
             found[i] = true;
         }
     }

@@ -78,7 +78,8 @@ public:
     // A recoverable item of that quantity at the position (moved a little at random when asked).
     Stage::GameObject* AddRecoverableItem(const glm::vec3& position, const Voxel::ItemDefinition& item, float quantity,
                                           bool randomOffset);
-    // Four casts of length 1 from p (voxels and colliders; never the player's character or self).
+    // Four casts of length 1 from p: solid voxels and colliders, never the player's character, self or an
+    // item lying about to be picked up.
     static NeighbourFlags GetNeighbourVoxel(const Voxel::World& world, const glm::vec3& p,
                                             const Stage::Collider* self = nullptr);
 
@@ -86,7 +87,7 @@ private:
     Voxel::World* GameWorld() const;
     void Particles(const Voxel::VoxelDefinition& type, const glm::vec3& at, int count, bool destroyed);
     void PlayImpact(const glm::vec3& at);
-    void FollowUp(const glm::vec3& at);
+    void FollowUp(Stage::GameObject& block);
 };
 
 } // namespace World

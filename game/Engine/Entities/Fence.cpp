@@ -16,6 +16,8 @@ void Fence::SetEnviroment(Voxel::World& world)
     env = &world;
     Subscribe(world);
     UpdateArroundBranchs();
+    // The fences around look again too: a fence put next to them is a change of its chunk for them.
+    world.RefreshChunk(Voxel::ChunkOfCell(Voxel::WorldCell(GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f))));
 }
 
 void Fence::Subscribe(Voxel::World& world)

@@ -3,7 +3,7 @@
 // front (+z), back, left (-x) or right. It keeps which branches it shows in
 // four flags ("1" or "0") that the world save keeps under "nfront", "nback",
 // "nleft" and "nright", and looks again whenever a chunk of the world changes
-// (a neighbour placed or broken).
+// (a neighbour placed or broken; a fence put down reports its chunk changed).
 #pragma once
 
 #include "game/Engine/Entities/Entity.h"
@@ -34,7 +34,8 @@ public:
     std::string nleft = "0";
     std::string nright = "0";
 
-    // When placed by the player: keeps the world, listens to its chunk changes and grows its branches.
+    // When placed by the player: keeps the world, listens to its chunk changes and grows its branches;
+    // its chunk is reported changed, so the fences around grow theirs towards it.
     void SetEnviroment(Voxel::World& world);
     void UpdateArroundBranchs();
     void OnChunkChanged(const Voxel::ChunkCoord& chunk);
