@@ -5,6 +5,7 @@
 // surviving a save and a continue.
 #include "tests/game/PlayerFixture.h"
 
+#include "game/Engine/Components/CmpOpenBag.h"
 #include "game/Engine/Components/ItemAnimation.h"
 #include "game/Engine/Controller/ControllerBlock.h"
 #include "game/Engine/Entities/BlockItem.h"
@@ -195,6 +196,38 @@ TEST_F(BlockGame, ADoorClosesOnTheSideItOpenedToAndOpensTheOtherWayFromTheOtherS
         EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, a->animationNames[side.closes]);
         Advance(0.5);
     }
+}
+
+TEST_F(BlockGame, AChestShowsItsScreenOnceItsLidIsUpAndATableItsBagScreenUntilHidden)
+{
+    FakePopups popups;
+    Register<World::IPopups>(popups);
+    BlockItem* chest = Put(ItemName::chest, 2, 0);
+    BlockItem* table = Put(ItemName::crafting_table, -2, 0);
+    ASSERT_TRUE(chest && table);
+    controller->ActiveBlockItem(chest->GetGameObject());
+    EXPECT_TRUE(popups.shown.empty()) << "not before the lid is up";
+    Advance(1.0);
+    const std::string bag = chest->GetComponent<World::ItemData>()->ChestBagName();
+    ASSERT_EQ(popups.shown.size(), 1u);
+    EXPECT_EQ(popups.shown[0], std::make_pair(std::string("PopupChest"), bag));
+    EXPECT_TRUE(bags->Contains(bag));
+    popups.hides[0]();
+    Advance(0.1);
+    EXPECT_FALSE(chest->IsOpen()) << "the screen's hiding closes the chest";
+    Advance(1.0);
+    EXPECT_EQ(popups.shown.size(), 1u) << "each opening shows the screen once";
+
+    auto* screen = table->GetComponent<Engine::Components::CmpOpenBag>();
+    controller->ActiveBlockItem(table->GetGameObject());
+    controller->ActiveBlockItem(table->GetGameObject()); // used again while shown: nothing
+    ASSERT_EQ(popups.shown.size(), 2u);
+    EXPECT_EQ(popups.shown[1], std::make_pair(std::string("PopupBag"), std::string("BagAndCraft9")));
+    EXPECT_TRUE(screen->IsActive);
+    popups.hides[1]();
+    EXPECT_TRUE(screen->IsActive) << "inactive one frame after the screen hides";
+    Advance(0.1);
+    EXPECT_FALSE(screen->IsActive);
 }
 
 TEST_F(BlockGame, AFenceBetweenTwoShowsBothFacingBranchesSavesThemAndLosesOneWhenANeighbourGoes)

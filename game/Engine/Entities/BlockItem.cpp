@@ -87,7 +87,12 @@ void BlockItem::Start()
         ServiceLocator::GetService<::World::WorldOperations>()->Items().Adopt(*worldItem);
     // Built before the scene's registry existed (loaded from the save): listed now.
     OnEnable();
-    if (CanPickOnApproach()) return;
+    if (CanPickOnApproach())
+    {
+        // Lying about as an item, a block is an item's size: it does not shove what was dropped with it.
+        GetTransform().localScale = glm::vec3(LooseScale);
+        return;
+    }
     // A placed block stands where it was put: its body neither falls nor is pushed.
     if (auto* body = GetComponent<Stage::Rigidbody>())
     {

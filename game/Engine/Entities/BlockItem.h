@@ -8,7 +8,7 @@
 // A placed block item (not picked up by walking near it) is kept in the world
 // save under its template's path: the string maps of its ItemData, its Fence
 // and its facing. A loose one (a broken chest lying about) is an item to pick
-// up and is not saved as a block.
+// up, of an item's size, and is not saved as a block.
 #pragma once
 
 #include "game/Engine/Entities/Entity.h"
@@ -44,6 +44,9 @@ struct RandomItem
 class BlockItem : public Entity, public Voxel::ISaveGameObject
 {
 public:
+    // The size of a block lying about as an item, against its placed size.
+    static constexpr float LooseScale = 0.3f;
+
     // The voxel type whose resistance, cracks and particles the object uses (none: any hit breaks it).
     const Voxel::VoxelDefinition* voxelType = nullptr;
     // What the object is; its ItemName keys the registry.
