@@ -13,6 +13,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Voxmire/GameApp.h"
 #include "game/World/BlockItems.h"
+#include "game/World/DebugPosition.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/ItemData.h"
 #include "game/World/ItemName.h"
@@ -234,6 +235,40 @@ Stage::Json Close(Sim& sim, const Fields& in)
     result["open"] = blocks.IsOpen(*l.object);
     return result;
 }
+// The development aid at a point for one frame: what it reads there.
+Stage::Json DebugProbe(Sim& sim, const Fields& in)
+{
+    if (!sim.debugPosition) throw CommandError("debug_position is a development aid: start the runner with --debug-position");
+    Require<Voxel::World>("world");
+    const glm::vec3 at = in.Point("at");
+    auto& scene = sim.Game().Host().Scenes().ActiveScene();
+    Stage::GameObject* probe = scene.CreateObject("DebugPosition");
+    probe->GetTransform().SetPosition(at);
+    probe->AddComponent<World::DebugPosition>();
+    sim.Game().Advance(2.0 / 60.0);
+    World::DebugPosition* cube = nullptr;
+    for (Stage::GameObject* o : scene.Objects())
+        if (o->name == World::DebugPosition::CubeName && !o->IsDestroyed())
+            if (auto* d = o->GetComponent<World::DebugPosition>()) cube = d;
+    if (cube == nullptr) throw CommandError("the probe did not start");
+    Stage::Json result = Ok();
+    result["position"] = Vec(cube->position);
+    result["chunkPosition"] = Stage::Json::array({cube->chunkPosition.x, cube->chunkPosition.y, cube->chunkPosition.z});
+    result["voxel"] = Stage::Json::array({cube->px, cube->py, cube->pz});
+    result["voxelIndex"] = cube->voxelIndex;
+    result["type"] = cube->type.empty() ? Stage::Json(nullptr) : Stage::Json(cube->type);
+    result["hidden"] = cube->hidden;
+    result["opaque"] = cube->opaque;
+    result["content"] = cube->content;
+    result["opacity"] = cube->opacity;
+    result["light"] = {{"sun", cube->sunLight}, {"point", cube->pointLight}};
+    result["chunk"] = {{"loaded", cube->chunkLoaded}, {"modified", cube->chunkModified}};
+    result["damage"] = {{"left", cube->damageLeft}, {"resistance", cube->damageResistance}};
+    Stage::GameObject::Destroy(&cube->GetGameObject());
+    Stage::GameObject::Destroy(probe);
+    sim.Game().Advance(1.0 / 60.0);
+    return result;
+}
 } // namespace
 
 Stage::Json BlockState(Sim& sim)
@@ -252,6 +287,7 @@ std::span<const Command> BlockCommands()
         {"open", {"block", "at"}, Open},
         {"close", {"block", "at"}, Close},
         {"tree", {"at"}, Tree},
+        {"debug_position", {"at"}, DebugProbe},
     };
     return commands;
 }
