@@ -13,6 +13,7 @@
 #include "game/Engine/Entities/Torch.h"
 #include "game/World/BlockItems.h"
 #include "game/World/BlockOperations.h"
+#include "game/World/DebugPosition.h"
 #include "game/World/ItemData.h"
 #include "game/World/VoxelPlaceholder.h"
 #include "platform/stage/animation/Animator.h"
@@ -374,6 +375,52 @@ TEST_F(BlockGame, BlockItemsAreWhereTheyWereAfterASaveAndAContinue)
     Advance(0.5);
     EXPECT_EQ(world->LightSource(Voxel::WorldCell(found["torch"]->GetTransform().Position() + glm::vec3(0, 0.05f, 0))), 15);
     EXPECT_FALSE(found["chest"]->GetComponent<Voxel::WorldItem>()->canPickOnApproach);
+}
+
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+
+TEST_F(BlockGame, ADynamicVoxelGoesBackToItsChunkOnlyOnceTheCameraNoLongerSeesIt)
+{
+    const glm::ivec3 cell{6, Floor, 0};
+    const Voxel::ChunkCoord chunk = Voxel::ChunkOfCell(cell);
+    const int index = Voxel::IndexOfCell(cell);
+    world->SetVoxelDynamic(chunk, index);
+    auto dynamic = [&] { return (world->GetVoxelAtCell(cell).flags & Voxel::VoxelFlagDynamic) != 0; };
+    ASSERT_TRUE(dynamic());
+    auto* o = app->Host().Scenes().ActiveScene().CreateObject("Voxel Placeholder");
+    o->GetTransform().SetPosition(glm::vec3(cell) + glm::vec3(0.5f));
+    auto* holder = o->AddComponent<World::VoxelPlaceholder>();
+    holder->chunk = chunk;
+    holder->voxelIndex = index;
+    Aim(cell, {-1, 0, 0});
+    holder->SetCancelDynamic(0.0f);
+    Advance(4.0);
+    EXPECT_TRUE(dynamic()) << "seen from near by: it stays a free object";
+    Aim({-6, Floor + 1, 0}, {1, 0, 0}); // the other way
+    Advance(2.5);
+    EXPECT_FALSE(dynamic());
+}
+
+TEST_F(BlockGame, TheDebugProbeShowsTheVoxelWhereItStands)
+{
+    const glm::ivec3 cell{-3, Floor, -5}; // grass of the arena, in the chunk at (-1, 2, -1)
+    auto* o = app->Host().Scenes().ActiveScene().CreateObject("probe");
+    o->GetTransform().SetPosition(glm::vec3(cell) + glm::vec3(0.5f));
+    o->AddComponent<World::DebugPosition>();
+    Advance(3.0 / 60);
+    World::DebugPosition* probe = nullptr;
+    for (auto* object : app->Host().Scenes().ActiveScene().Objects())
+        if (object->name == World::DebugPosition::CubeName) probe = object->GetComponent<World::DebugPosition>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(o->GetComponent<World::DebugPosition>(), nullptr) << "the first probe hands over to the cube";
+    EXPECT_EQ(probe->type, "grass_block");
+    EXPECT_EQ(probe->chunkPosition, Voxel::ChunkCoord(-1, 2, -1));
+    EXPECT_EQ(glm::ivec3(probe->px, probe->py, probe->pz), glm::ivec3(13, 8, 11));
+    EXPECT_TRUE(probe->chunkModified);
+    EXPECT_EQ(probe->content, 1);
 }
 
 } // namespace PlayerTests
