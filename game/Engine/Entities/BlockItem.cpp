@@ -75,7 +75,8 @@ bool BlockItem::HitBlockItem(Voxel::World& world, const Voxel::CrosshairHit& hit
 void BlockItem::OnEnable()
 {
     if (item == nullptr) return;
-    if (auto* registry = Registry()) registry->Add(World::ItemNameOf(*item), &GetGameObject());
+    _listedAs = World::ItemNameOf(*item);
+    if (auto* registry = Registry()) registry->Add(*_listedAs, &GetGameObject());
 }
 
 void BlockItem::Start()
@@ -109,8 +110,10 @@ void BlockItem::Start()
 
 void BlockItem::OnDisable()
 {
-    if (item == nullptr) return;
-    if (auto* registry = Registry()) registry->Remove(World::ItemNameOf(*item), &GetGameObject());
+    // The kind it was listed under: the item's definition may already be gone with its catalogue.
+    if (!_listedAs) return;
+    if (auto* registry = Registry()) registry->Remove(*_listedAs, &GetGameObject());
+    _listedAs.reset();
 }
 
 void BlockItem::OnDestroy()

@@ -12,10 +12,12 @@
 #pragma once
 
 #include "game/Engine/Entities/Entity.h"
+#include "game/World/ItemName.h"
 #include "platform/stage/scene/WeakRef.h"
 #include "platform/voxel/ISaveGameObject.h"
 #include "platform/voxel/VoxelDefinition.h"
 
+#include <optional>
 #include <vector>
 
 namespace Voxel
@@ -84,6 +86,7 @@ public:
 
 private:
     Voxel::World* _savedIn = nullptr;
+    std::optional<World::ItemName> _listedAs;
 };
 
 } // namespace Engine::Entities
