@@ -166,6 +166,32 @@ TEST_F(BlockGame, BreakingAChestDropsTheChestAndEveryFilledSlotAndThePlayerColle
     EXPECT_FLOAT_EQ(Bag(Engine::Defines::BagName::Bag8).GetTotalQuantity(ItemName::cobblestone), 5);
 }
 
+TEST_F(BlockGame, ADropTableEntryOfZeroToTwoDropsZeroOneOrTwoAndTheItemItselfNever)
+{
+    std::map<int, int> seen; // sticks dropped -> breaks
+    for (int i = 0; i < 24; ++i)
+    {
+        for (auto* item : WorldItems()) Stage::GameObject::Destroy(&item->GetGameObject()); // the last drops
+        Advance(1.0 / 60);
+        BlockItem* table = Put(ItemName::crafting_table, 3, 0);
+        ASSERT_NE(table, nullptr);
+        table->items = {{Def(ItemName::stick), 0, 2}};
+        table->HitBlockItem(*world, HitOn(*table), table->voxelType->resistancePoints);
+        int sticks = 0, tables = 0;
+        for (auto* item : WorldItems())
+        {
+            if (!item->canPickOnApproach) continue; // the table itself, gone at the end of the frame
+            sticks += World::ItemNameOf(*item->definition) == ItemName::stick ? 1 : 0;
+            tables += World::ItemNameOf(*item->definition) == ItemName::crafting_table ? 1 : 0;
+        }
+        EXPECT_EQ(tables, 0);
+        ++seen[sticks];
+        Advance(1.0 / 60);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    for (const auto& [sticks, breaks] : seen) EXPECT_TRUE(sticks >= 0 && sticks <= 2) << sticks;
+}
+
 TEST_F(BlockGame, ADoorClosesOnTheSideItOpenedToAndOpensTheOtherWayFromTheOtherSide)
 {
     BlockItem* door = Put(ItemName::oak_door, 0, 3);
