@@ -29,6 +29,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <set>
 
 namespace World
 {
@@ -40,6 +41,14 @@ constexpr const char* Resource = "Items/Blocks.json";
 constexpr std::string_view BlockKinds = "Items/";
 // How long an opening or a closing runs, in seconds.
 constexpr float SwingSeconds = 0.3f;
+
+// The template paths registered here: only these are built again from the save as blocks (other
+// parts register item templates under Items/ too).
+std::set<std::string>& BlockPaths()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
 
 struct DropRecord
 {
@@ -218,6 +227,7 @@ BlockContent RegisterBlockTemplates(const std::string& text)
                 continue;
             }
             content.templates.push_back(r.path);
+            BlockPaths().insert(r.path);
             if (Stage::Templates::Has(r.path)) continue;
             const auto swing = r.animation == "chest" ? chest : r.animation == "twoSided" ? door : nullptr;
             Stage::Templates::Register(r.path, [r, swing](Stage::GameObject& o) { Build(o, r, swing); });
@@ -232,7 +242,7 @@ BlockContent RegisterBlockTemplates(const std::string& text)
 
 Voxel::ISaveGameObject* CreateSavedBlock(const Voxel::SavedObject& saved, Stage::Scene& scene)
 {
-    if (saved.kind.rfind(BlockKinds, 0) != 0 || !Stage::Templates::Has(saved.kind)) return nullptr;
+    if (!BlockPaths().count(saved.kind) || !Stage::Templates::Has(saved.kind)) return nullptr;
     Stage::GameObject* o = Stage::Templates::Instantiate(saved.kind, scene);
     if (o == nullptr) return nullptr;
     o->GetTransform().SetPosition(saved.position);
