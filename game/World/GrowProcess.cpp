@@ -7,6 +7,7 @@
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/scene/Transform.h"
 #include "platform/voxel/World.h"
+#include "platform/voxel/WorldItem.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,6 +33,13 @@ void GrowProcess::Start()
 {
     if (env == nullptr && ServiceLocator::ServiceAvailable<Voxel::World>())
         env = ServiceLocator::GetService<Voxel::World>();
+    // An item lying about to be picked up (a seed dropped by a harvest) is not planted: it neither
+    // grows nor is kept in the save as a plant.
+    if (auto* item = GetComponent<Voxel::WorldItem>(); item && item->canPickOnApproach)
+    {
+        _lying = true;
+        return;
+    }
     if (env == nullptr || _attached) return;
     if (myVoxelIndex < 0)
     {
@@ -65,6 +73,7 @@ void GrowProcess::OnDestroy()
 
 void GrowProcess::Update()
 {
+    if (_lying) return;
     timeProcess += static_cast<float>(GetHost().GetTime().deltaTime);
     if (timeToGrow < timeProcess) PutNextStage();
 }
