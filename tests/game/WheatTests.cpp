@@ -139,7 +139,7 @@ TEST_F(WheatGame, ASeedLyingAboutIsNoPlant)
     // Out of the player's reach, so that it is not collected.
     player->Items().ItemPut({-6.5f, Floor + 1.0f, -6.5f}, *Def(wheat_seed), false);
     StandAt({6.5f, Floor + 1.0f, 6.5f});
-    Advance(61.0);
+    app->Advance(61.0, 10);
     EXPECT_TRUE(Plants().empty()) << "neither growing nor kept in the save as a plant";
     bool lying = false;
     for (auto* item : WorldItems()) lying = lying || item->definition == Def(wheat_seed);
