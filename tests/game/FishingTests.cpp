@@ -94,6 +94,11 @@ protected:
         }
         return State() == state ? limit : -1.0;
     }
+    // Skips the wait for the next fish (the clock's own wait is the subject of one test only).
+    void NoWait()
+    {
+        if (HookMoving* h = Hook()) h->timeFishingProcess = h->timeForWaitingFishing - 0.05f;
+    }
     // A cast at a point of the pond (or of the ground), landed.
     void CastAt(const glm::vec3& point, const std::string& landed = "waiting")
     {
@@ -118,8 +123,11 @@ TEST_F(FishingGame, AFishComesAfterTheWaitBitesAndLeavesOnTheClock)
     EXPECT_TRUE(Rod()->drawBezier->isDrawing);
     EXPECT_GE(Rod()->drawBezier->lineRenderer->PositionCount(), 50);
     // The approach starts once the wait is over (a start out of the water tries again a second later).
-    const double approach = Until("approach", 20.0);
-    ASSERT_GE(approach, 0.0);
+    const double ahead = std::floor(wait * 10.0f) / 10.0f - 0.2;
+    app->Advance(ahead, 10);
+    EXPECT_EQ(State(), "waiting");
+    const double approach = ahead + Until("approach", 20.0);
+    ASSERT_GE(approach, ahead);
     EXPECT_NEAR(std::fmod(approach - wait + 1e-3, 1.0), 0.0, 0.05) << approach << " after a wait of " << wait;
     EXPECT_GE(approach, wait - 0.05);
     const glm::vec3 floating = hook.GetTransform().Position();
@@ -144,6 +152,7 @@ TEST_F(FishingGame, ReelingInCatchesTheFishOnlyWhileItIsAtTheHook)
 {
     // During the approach: nothing is caught, the hook and the line go.
     CastAt({4.5f, Floor + 0.9f, 0.5f});
+    NoWait();
     ASSERT_GE(Until("approach", 20.0), 0.0);
     Use();
     EXPECT_EQ(State(), "none");
@@ -152,6 +161,7 @@ TEST_F(FishingGame, ReelingInCatchesTheFishOnlyWhileItIsAtTheHook)
     EXPECT_EQ(Fish(), 0.0f);
     // At the bite: one fish flies to the player and goes into the bags.
     CastAt({4.5f, Floor + 0.9f, 0.5f});
+    NoWait();
     ASSERT_GE(Until("bite", 20.0), 0.0);
     Use();
     EXPECT_EQ(State(), "none");
@@ -160,6 +170,7 @@ TEST_F(FishingGame, ReelingInCatchesTheFishOnlyWhileItIsAtTheHook)
     EXPECT_EQ(Fish(), 1.0f);
     // After it has left: nothing.
     CastAt({4.5f, Floor + 0.9f, 0.5f});
+    NoWait();
     ASSERT_GE(Until("bite", 20.0), 0.0);
     ASSERT_GE(Until("waiting", 3.0), 0.0);
     Use();
@@ -170,6 +181,7 @@ TEST_F(FishingGame, ReelingInCatchesTheFishOnlyWhileItIsAtTheHook)
 TEST_F(FishingGame, WalkingAwayBreaksTheLineJustAboveEightAndCatchesAFishAtTheHook)
 {
     CastAt({4.5f, Floor + 0.9f, 0.5f});
+    NoWait();
     ASSERT_GE(Until("bite", 20.0), 0.0);
     const glm::vec3 hook = Hook()->GetTransform().Position();
     // The rod tip is where the line starts: 7.9 from the hook holds, 8.1 breaks.
@@ -196,7 +208,7 @@ TEST_F(FishingGame, WalkingAwayBreaksTheLineJustAboveEightAndCatchesAFishAtTheHo
 TEST_F(FishingGame, AHookOnLandGetsNoFish)
 {
     CastAt({-4.5f, Floor + 1.0f, 0.5f}, "onLand");
-    Advance(15.0);
+    app->Advance(12.0, 10);
     EXPECT_EQ(State(), "onLand");
     Use();
     EXPECT_EQ(State(), "none");

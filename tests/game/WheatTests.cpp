@@ -67,7 +67,8 @@ TEST_F(WheatGame, ASownSeedGrowsThroughTheStagesInItsCell)
         EXPECT_EQ(Plant(), plant) << "not yet";
         Advance(0.2);
     }
-    app->Advance(300.0, 5);
+    Plant()->timeProcess = 1e6f; // ripe for days
+    Advance(0.1);
     ASSERT_NE(Plant(), nullptr);
     EXPECT_EQ(Plant()->saveKind, "Plants/wheat_stage_3");
 }
@@ -137,9 +138,12 @@ TEST_F(WheatGame, APlantDiesWithTheGroundUnderItOnly)
 TEST_F(WheatGame, ASeedLyingAboutIsNoPlant)
 {
     // Out of the player's reach, so that it is not collected.
-    player->Items().ItemPut({-6.5f, Floor + 1.0f, -6.5f}, *Def(wheat_seed), false);
+    Stage::GameObject* seed = player->Items().ItemPut({-6.5f, Floor + 1.0f, -6.5f}, *Def(wheat_seed), false);
+    ASSERT_NE(seed, nullptr);
     StandAt({6.5f, Floor + 1.0f, 6.5f});
-    app->Advance(61.0, 10);
+    ASSERT_NE(seed->GetComponent<GrowProcess>(), nullptr) << "the seed's item object is the first stage's";
+    seed->GetComponent<GrowProcess>()->timeProcess = 59.9f;
+    Advance(0.5);
     EXPECT_TRUE(Plants().empty()) << "neither growing nor kept in the save as a plant";
     bool lying = false;
     for (auto* item : WorldItems()) lying = lying || item->definition == Def(wheat_seed);
