@@ -3,6 +3,8 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/WorldOperations.h"
 #include "platform/stage/core/Delegate.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/physics/Rigidbody.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/scene/Transform.h"
@@ -38,6 +40,9 @@ void GrowProcess::Start()
     if (auto* item = GetComponent<Voxel::WorldItem>(); item && item->canPickOnApproach)
     {
         _lying = true;
+        // It lies as items do: an item's size, falling to the ground, rather than standing as a plant.
+        if (auto* body = GetComponent<Stage::Rigidbody>()) body->isKinematic = false;
+        if (auto* box = GetComponent<Stage::BoxCollider>()) box->size = glm::vec3(0.25f);
         return;
     }
     if (env == nullptr || _attached) return;

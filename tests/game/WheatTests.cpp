@@ -138,7 +138,7 @@ TEST_F(WheatGame, APlantDiesWithTheGroundUnderItOnly)
 TEST_F(WheatGame, ASeedLyingAboutIsNoPlant)
 {
     // Out of the player's reach, so that it is not collected.
-    Stage::GameObject* seed = player->Items().ItemPut({-6.5f, Floor + 1.0f, -6.5f}, *Def(wheat_seed), false);
+    Stage::GameObject* seed = player->Items().ItemPut({-6.5f, Floor + 3.0f, -6.5f}, *Def(wheat_seed), false);
     ASSERT_NE(seed, nullptr);
     StandAt({6.5f, Floor + 1.0f, 6.5f});
     ASSERT_NE(seed->GetComponent<GrowProcess>(), nullptr) << "the seed's item object is the first stage's";
@@ -148,5 +148,6 @@ TEST_F(WheatGame, ASeedLyingAboutIsNoPlant)
     bool lying = false;
     for (auto* item : WorldItems()) lying = lying || item->definition == Def(wheat_seed);
     EXPECT_TRUE(lying);
+    EXPECT_LT(seed->GetTransform().Position().y, Floor + 1.5f) << "it falls to the ground as items do";
 }
 } // namespace
