@@ -1,6 +1,7 @@
 #include "game/Client/Client.h"
 
 #include "game/Client/ClientSession.h"
+#include "game/Client/DebugSummonKeys.h"
 #include "game/Client/OffscreenRun.h"
 #include "game/World/GameWorld.h"
 #include "platform/render/DesktopControls.h"
@@ -133,8 +134,10 @@ int RunClient(const ClientOptions& options)
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
+    std::string summonKeys; // the debug summon keys pressed this frame
     while (running)
     {
+        summonKeys.clear();
         window.PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_QUIT)
             {
@@ -165,9 +168,14 @@ int RunClient(const ClientOptions& options)
                 }
                 return;
             }
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && !s.Events().Focused())
+                if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && name[0] && !name[1])
+                    summonKeys += name[0];
             controls.Handle(e);
         });
         if (!running) break;
+        if (!summonKeys.empty())
+            if (auto* camera = s.Camera()) DebugSummon(s.Host(), *camera, DebugSummonKinds(summonKeys));
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
         last = now;

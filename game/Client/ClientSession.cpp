@@ -120,6 +120,12 @@ void ClientSession::Tick(float dt)
     }
 }
 
+const Stage::Transform* ClientSession::Camera() const
+{
+    auto* camera = _controller ? _controller->MainCamera() : nullptr;
+    return camera ? &camera->GetTransform() : nullptr;
+}
+
 void ClientSession::Select(int slot)
 {
     if (_player) _player->SetSelectedItemIndex(slot);

@@ -70,6 +70,8 @@ public:
     Voxel::InputController& Input() { return _app.Input(); }
     ClientHud* Hud() { return _hud.get(); }
     Voxel::World* World() { return _world; }
+    // The player's camera, once the player is there.
+    const Stage::Transform* Camera() const;
 
     bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
 

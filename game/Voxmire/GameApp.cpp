@@ -124,6 +124,9 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
+                // The creatures' registry comes before the world: a saved world brings its creatures back.
+                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
+                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
                 scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
                 // The scene's sun: by night a faint moonlight rather than the component's black, so
@@ -131,8 +134,6 @@ void GameApp::RegisterScenes()
                 scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
                 World::AddBlockController(scene);
-                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
-                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
             }
             for (auto& content : SceneContent()[name]) content(*this);

@@ -109,6 +109,9 @@ void GameWorld::Awake()
     RegisterPlantTemplates(*_world, *_catalogue);
     RegisterBlockTemplates();
     _world->CreateSavedObject = [this](const Voxel::SavedObject& object) -> Voxel::ISaveGameObject* {
+        // The scene's creatures take the rows of creatures (their registry exists before the world).
+        if (auto* creatures = FindPart<ICreatures>())
+            if (auto* mob = creatures->CreateSavedMob(object)) return mob;
         if (auto* plant = CreateSavedPlant(object, GetGameObject().GetScene())) return plant;
         return CreateSavedBlock(object, GetGameObject().GetScene());
     };

@@ -479,6 +479,28 @@ TEST_F(RunnerTest, CreaturesAreSummonedFedHitAndListed)
     EXPECT_FALSE(t[9]["alive"].get<bool>());
 }
 
+// Feeding by place takes the hungry creature nearest the point, within 4 units, that eats the item.
+TEST_F(RunnerTest, FeedingByPlaceTakesTheNearestHungryEaterWithinReach)
+{
+    auto r = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})",
+                  R"({"cmd":"summon","kind":"Pig","at":[3.0,80,0.5],"limit":false})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[20.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","mob":0,"near":[2.5,80,0.5],"item":"wheat"})"});
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_TRUE(r[6]["fed"].get<bool>());
+    EXPECT_EQ(r[6]["mob"], r[5]["mob"]); // the nearer one first
+    EXPECT_TRUE(r[7]["fed"].get<bool>());
+    EXPECT_EQ(r[7]["mob"], r[4]["mob"]); // then the other, still within reach
+    EXPECT_FALSE(r[8]["fed"].get<bool>()); // no hungry one is left there
+    EXPECT_FALSE(r[9]["fed"].get<bool>()); // nobody within reach
+    EXPECT_FALSE(r[10]["ok"].get<bool>()); // a creature named twice
+}
+
 // A sapling planted by the player grows into a tree on its timer, and the time it has grown is kept over a
 // save and a restart: 101 s before the save and 150 s after it are not yet the oak's 300 s, 60 s more are.
 TEST_F(RunnerTest, ASaplingPlantedBeforeARestartGrowsIntoATreeOnTime)
