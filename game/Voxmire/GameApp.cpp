@@ -15,6 +15,7 @@
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
 #include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/UiGamePlay.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -134,6 +135,7 @@ void GameApp::RegisterScenes()
                 Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
                 scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
+                UI::UiGamePlay::Build(*scene.CreateObject("UiGamePlay"), _session, *_input);
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };
