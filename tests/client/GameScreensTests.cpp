@@ -1,13 +1,18 @@
-// The client's HUD shows the game's own figures: the player's bags, the
-// player data's coins, day, health and hunger, the world's clock; a figure
-// the game does not have is not shown; a tap on a bag slot is handed on.
+// The game's screens as the window shows them: the HUD shows the game's own
+// figures (the player's bags, health and hunger, the coins, the day and the
+// world's clock), no widget of it covers another at a desktop's or a phone's
+// size, and a click on a slot of the bag screen goes through the bag views.
 // And the crack on the crosshair's block is the world's count of damage.
-#include "game/Client/ClientHud.h"
 #include "game/Client/ClientSession.h"
 #include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/PopupKinds.h"
 #include "platform/phone/DesktopStore.h"
+#include "game/Engine/Components/Health.h"
+#include "game/Engine/Components/Hunger.h"
 #include "game/Engine/Defines/BagName.h"
+#include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
@@ -15,10 +20,12 @@
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemLookup.h"
+#include "game/World/PlayFirstPersonController.h"
 #include "platform/stage/ui/EventSystem.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/ui/Image.h"
+#include "platform/stage/ui/RectTransform.h"
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/ui/Text.h"
@@ -29,7 +36,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 
 using namespace Voxmire::Client;
 using Engine::Defines::BagName;
@@ -61,12 +67,6 @@ struct NewGame : ::testing::Test
     Voxel::World& World() { return app->Session().GetGameWorld()->GetWorld(); }
 };
 
-// A slot's path from the HUD's root: the hot bar's "SlotN", the bag popup's "bag16SlotN" and "bag8SlotN".
-std::string PathOf(const std::string& slot)
-{
-    return slot.rfind("bag", 0) == 0 ? "Hud/PopupBag/Panel/" + slot : "Hud/" + slot;
-}
-
 struct IconShown
 {
     bool shown = false;
@@ -75,7 +75,7 @@ struct IconShown
 
 IconShown Icon(Stage::EventSystem& events, const std::string& slot)
 {
-    auto* o = events.Find(PathOf(slot) + "/Icon");
+    auto* o = events.Find(slot + "/Icon");
     EXPECT_NE(o, nullptr) << slot;
     if (o == nullptr) return {};
     const auto* image = o->GetComponent<Stage::Image>();
@@ -84,110 +84,105 @@ IconShown Icon(Stage::EventSystem& events, const std::string& slot)
 
 std::string Count(Stage::EventSystem& events, const std::string& slot)
 {
-    auto* o = events.Find(PathOf(slot) + "/Count");
+    auto* o = events.Find(slot + "/Count");
     return o ? o->GetComponent<Stage::Text>()->text : "?";
 }
 
 int Shown(Stage::EventSystem& events, const char* row)
 {
     int n = 0;
-    for (int i = 0; i < ClientHud::IconRow; ++i)
-        if (auto* o = events.Find(std::string(row) + std::to_string(i)); o && o->ActiveInHierarchy()) ++n;
+    for (int i = 0; i < 10; ++i)
+        if (auto* o = events.Find("UiGamePlay/" + std::string(row) + std::to_string(i)); o && o->ActiveInHierarchy()) ++n;
     return n;
 }
+
+bool Overlap(const Stage::Rect& a, const Stage::Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
 } // namespace
-
-TEST(ClientHud, EachIconOfARowStandsForTwoPointsHalvesGoingToTheEvenOne)
-{
-    const struct
-    {
-        float points;
-        int icons;
-    } cases[] = {{20, 10}, {17, 8}, {7, 4},  {5, 2},     {3, 2},
-                 {1, 0},   {0, 0},  {-4, 0}, {1e9f, 10}, {std::numeric_limits<float>::quiet_NaN(), 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ClientHud::IconsFor(c.points), c.icons) << c.points;
-}
-
-TEST(ClientHud, AFigureTheGameDoesNotHaveIsNotShown)
-{
-    Stage::Host host;
-    Voxel::InputController input(host);
-    Stage::EventSystem events(host);
-    ClientHud hud(host.Scenes().ActiveScene(), input);
-    hud.Show({});
-    EXPECT_EQ(Shown(events, "Heart"), 0);
-    EXPECT_EQ(Shown(events, "Food"), 0);
-    EXPECT_FALSE(events.Find("Coin")->ActiveInHierarchy());
-    EXPECT_FALSE(events.Find("TxtCoin")->ActiveInHierarchy());
-    EXPECT_FALSE(events.Find("DayTime")->ActiveInHierarchy());
-    hud.ToggleBag();
-    for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(Icon(events, "bag16Slot" + std::to_string(i)).shown) << i;
-}
 
 TEST_F(NewGame, TheHudShowsThePlayersOwnBagsAndFigures)
 {
     auto* bags = ServiceLocator::GetService<Engine::Manager::ManagerInventory>();
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
-    auto* backpack = bags->GetInventory(BagName::Bag16);
     auto* hotbar = bags->GetInventory(BagName::Bag8);
-    backpack->DeleteAllItems();
     hotbar->DeleteAllItems();
-    ASSERT_EQ(backpack->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::apple), 3, 5), 0.0f);
-    ASSERT_EQ(hotbar->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::cobblestone), 20, 2),
-              0.0f);
+    ASSERT_EQ(hotbar->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::cobblestone), 20, 2), 0.0f);
     data->coin = 123;
     data->day = 4;
-    data->health = 7;
-    data->hunger = 5;
+    auto& player = app->Session().GetGamePlayer()->PlayerController();
+    player.health->SetCurrentHealth(7);
+    player.hunger->SetCurrentHunger(5);
     World().Clock().SetTimeOfDay(7.5f);
+    auto* events_ = ServiceLocator::GetService<Engine::Manager::ManagerEvent>();
+    for (auto id : {Engine::Manager::MyEventID::UpdateCoin, Engine::Manager::MyEventID::UpdateInventory,
+                    Engine::Manager::MyEventID::UpdateHeath, Engine::Manager::MyEventID::UpdateHungry})
+        events_->DispatcherListener(id);
+    app->Host().Step(1.0 / 60);
+    World().Clock().SetTimeOfDay(7.5f);
+    app->Host().Step(0);
 
     Stage::EventSystem events(app->Host());
-    ClientHud hud(app->Host().Scenes().ActiveScene(), app->Input());
-    hud.Show(ReadHudFigures(app->Session().GetGamePlayer(), World()));
-
-    EXPECT_TRUE(Icon(events, "Slot2").shown);
-    EXPECT_EQ(Icon(events, "Slot2").sprite, "cobblestone");
-    EXPECT_EQ(Count(events, "Slot2"), "20");
+    EXPECT_TRUE(Icon(events, "UiGamePlay/Hotbar/Slot2").shown);
+    EXPECT_EQ(Icon(events, "UiGamePlay/Hotbar/Slot2").sprite, "cobblestone");
+    EXPECT_EQ(Count(events, "UiGamePlay/Hotbar/Slot2"), "20");
     for (int i : {0, 1, 3, 7})
-        EXPECT_FALSE(Icon(events, "Slot" + std::to_string(i)).shown) << i;
+        EXPECT_FALSE(Icon(events, "UiGamePlay/Hotbar/Slot" + std::to_string(i)).shown) << i;
     EXPECT_EQ(Shown(events, "Heart"), 4);
     EXPECT_EQ(Shown(events, "Food"), 2);
-    EXPECT_EQ(events.Find("TxtCoin")->GetComponent<Stage::Text>()->text, "123");
-    EXPECT_EQ(events.Find("DayTime")->GetComponent<Stage::Text>()->text, "Day: 4\nTime:07:30");
-
-    // The bag popup: the backpack in its rows, the hot bar below; nothing the bags do not hold.
-    hud.ToggleBag();
-    EXPECT_EQ(Icon(events, "bag16Slot5").sprite, "apple");
-    EXPECT_EQ(Count(events, "bag16Slot5"), "3");
-    EXPECT_EQ(Icon(events, "bag8Slot2").sprite, "cobblestone");
-    int filled = 0;
-    for (int i = 0; i < 16; ++i)
-        filled += Icon(events, "bag16Slot" + std::to_string(i)).shown ? 1 : 0;
-    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(events.Find("UiGamePlay/TxtCoin")->GetComponent<Stage::Text>()->text, "123");
+    EXPECT_EQ(events.Find("UiGamePlay/DayTime")->GetComponent<Stage::Text>()->text, "Day: 4\nTime:07:30");
 }
 
-TEST_F(NewGame, ATapOnABagSlotIsHandedOnAndThePickedSlotIsMarked)
+TEST_F(NewGame, NoWidgetOfTheHudCoversAnotherOnADesktopOrAPhone)
 {
     Stage::EventSystem events(app->Host());
-    events.SetScreenSize(1280, 720);
-    ClientHud hud(app->Host().Scenes().ActiveScene(), app->Input());
-    std::vector<std::pair<std::string, int>> taps;
-    hud.onSlotTapped = [&](const std::string& bag, int slot) { taps.emplace_back(bag, slot); };
-    hud.ToggleBag();
-    app->Host().Step(1.0 / 60);
-    std::string why;
-    ASSERT_TRUE(events.Click("bag16Slot5", &why)) << why;
-    ASSERT_TRUE(events.Click("bag8Slot0", &why)) << why;
-    EXPECT_EQ(taps, (std::vector<std::pair<std::string, int>>{{"bag16", 5}, {"bag8", 0}}));
+    Stage::GameObject* hud = events.Find("UiGamePlay");
+    ASSERT_NE(hud, nullptr);
+    for (const auto& [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{2400.0f, 1080.0f}, std::pair{1024.0f, 768.0f}})
+    {
+        events.SetScreenSize(w, h);
+        std::vector<std::pair<std::string, Stage::Rect>> rects;
+        for (auto* child : hud->GetTransform().Children())
+        {
+            auto& o = child->GetGameObject();
+            if (o.name == "Warning") continue; // the damage flash lies over everything, for half a second
+            if (auto* rect = o.GetComponent<Stage::RectTransform>()) rects.emplace_back(o.name, rect->ScreenRect());
+        }
+        ASSERT_GT(rects.size(), 30u);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+        {
+            const auto& r = rects[i].second;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+                << rects[i].first << " leaves the screen at " << w << "x" << h;
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                EXPECT_FALSE(Overlap(r, rects[j].second))
+                    << rects[i].first << " covers " << rects[j].first << " at " << w << "x" << h;
+        }
+    }
+}
 
-    HudFigures picked;
-    picked.pickedBag = "bag16";
-    picked.pickedSlot = 5;
-    hud.Show(picked);
-    EXPECT_EQ(events.Find("bag16Slot5")->GetComponent<Stage::Image>()->sprite, "slot_selected");
-    EXPECT_EQ(events.Find("bag8Slot5")->GetComponent<Stage::Image>()->sprite, "slot");
+TEST_F(NewGame, AClickOnABagSlotPicksItAndASecondMovesIt)
+{
+    auto* bags = ServiceLocator::GetService<Engine::Manager::ManagerInventory>();
+    Stage::EventSystem events(app->Host());
+    events.SetScreenSize(1280, 720);
+    Voxmire::UI::OpenPopup("PopupBag", "BagAndCraft4");
+    app->Host().Step(1.0 / 60);
+    const auto first = bags->Bag8()->GetInventoryItem(0).itemName;
+    ASSERT_FALSE(bags->Bag8()->IsEmptySlot(0));
+    std::string why;
+    ASSERT_TRUE(events.Click("PopupBag/Panel/Bag8/Slot0", &why)) << why;
+    EXPECT_TRUE(bags->HaveItemSwapping());
+    EXPECT_TRUE(events.Find("PopupBag/Panel/Bag8/Slot0/Bag8Marker")->ActiveSelf());
+    ASSERT_TRUE(events.Click("PopupBag/Panel/Bag16/Slot5", &why)) << why;
+    EXPECT_FALSE(bags->HaveItemSwapping());
+    EXPECT_EQ(bags->Bag16()->GetInventoryItem(5).itemName, first);
+    EXPECT_EQ(Icon(events, "PopupBag/Panel/Bag16/Slot5").shown, true);
+    // The close button: the game runs again.
+    ASSERT_TRUE(events.Click("PopupBag/Panel/BtnClose", &why)) << why;
+    EXPECT_EQ(app->Host().GetTime().timeScale, 1);
 }
 
 TEST_F(NewGame, TheCrackShowsTheDamageTheWorldHoldsNotAnEstimate)
