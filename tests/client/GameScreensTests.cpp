@@ -8,12 +8,15 @@
 #include "game/Voxmire/PhoneServices.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/CraftMenu.h"
+#include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "platform/phone/DesktopStore.h"
 #include "game/Engine/Components/Health.h"
 #include "game/Engine/Components/Hunger.h"
 #include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Engine/Manager/ManagerPoolSimple.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Voxmire/GameApp.h"
@@ -24,6 +27,7 @@
 #include "platform/stage/ui/EventSystem.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
+#include "platform/stage/ui/Button.h"
 #include "platform/stage/ui/Image.h"
 #include "platform/stage/ui/RectTransform.h"
 #include "platform/stage/scene/Scene.h"
@@ -183,6 +187,51 @@ TEST_F(NewGame, AClickOnABagSlotPicksItAndASecondMovesIt)
     // The close button: the game runs again.
     ASSERT_TRUE(events.Click("PopupBag/Panel/BtnClose", &why)) << why;
     EXPECT_EQ(app->Host().GetTime().timeScale, 1);
+}
+
+TEST_F(NewGame, TheQuickCraftListShowsWhatCanBeMadeAndMakesTheChosenRecipe)
+{
+    using Voxmire::UI::PopupQuickCraft;
+    auto* bags = ServiceLocator::GetService<Engine::Manager::ManagerInventory>();
+    bags->Bag16()->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::oak_log), 2, 0);
+    Stage::EventSystem events(app->Host());
+    events.SetScreenSize(1280, 720);
+    Voxmire::UI::OpenPopup("PopupQuickCraft", "");
+    auto* popup = PopupQuickCraft::GetInstance();
+    std::string why;
+    ASSERT_TRUE(events.Click("UiQuickCraft/Panel/BtnBlocks", &why)) << why;
+    EXPECT_FALSE(popup->_btnBlocks->Interactable()); // the chosen category shows as selected
+    EXPECT_TRUE(popup->_btnTools->Interactable());
+    auto* menu = popup->_craftMenus.at(0);
+    const std::size_t n = menu->_items.size();
+    ASSERT_GT(n, 8u);
+    // Every entry in rows of four, the container high enough for all of them.
+    EXPECT_EQ(menu->_itemContainer->sizeDelta.y, static_cast<float>(n / 4 * 104 + 104));
+    Stage::GameObject* planks = nullptr;
+    for (auto* entry : menu->_items)
+        if (entry->name == "oak_planks") planks = entry;
+    ASSERT_NE(planks, nullptr);
+    EXPECT_GT(planks->GetComponent<Stage::Image>()->color.g, planks->GetComponent<Stage::Image>()->color.r);
+    for (auto* entry : menu->_items)
+    {
+        if (entry->name == "birch_planks")
+        {
+            EXPECT_GT(entry->GetComponent<Stage::Image>()->color.r, entry->GetComponent<Stage::Image>()->color.g);
+        }
+    }
+    // Entries below the list's window are scrolled to before they can be tapped.
+    EXPECT_FALSE(menu->_items.back()->GetComponent<Stage::Button>()->Interactable());
+    ASSERT_TRUE(events.Click(planks, &why)) << why;
+    EXPECT_TRUE(events.Find("UiQuickCraft/Panel/Table4")->ActiveSelf());
+    ASSERT_TRUE(events.Click("UiQuickCraft/Panel/BtnQuickCraft", &why)) << why;
+    EXPECT_EQ(bags->Bag8()->GetTotalQuantity(::World::ItemName::oak_planks) +
+                  bags->Bag16()->GetTotalQuantity(::World::ItemName::oak_planks),
+              4.0f);
+    // A second list comes from the same pool: no new entries are made for it.
+    const auto made = ServiceLocator::GetService<Engine::Manager::ManagerPoolSimple>()->CopyCount(menu->_item);
+    ASSERT_TRUE(events.Click("UiQuickCraft/Panel/BtnTools", &why)) << why;
+    ASSERT_TRUE(events.Click("UiQuickCraft/Panel/BtnBlocks", &why)) << why;
+    EXPECT_EQ(ServiceLocator::GetService<Engine::Manager::ManagerPoolSimple>()->CopyCount(menu->_item), made);
 }
 
 TEST_F(NewGame, TheCrackShowsTheDamageTheWorldHoldsNotAnEstimate)

@@ -3,6 +3,7 @@
 #include "game/Voxmire/UI/MyPrefabPath.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
+#include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "game/Voxmire/UI/UiLayout.h"
 #include "game/World/PlayerServices.h"
 #include "platform/stage/core/Log.h"
@@ -44,6 +45,7 @@ std::span<const PopupKind> AllPopupKinds()
     static const std::vector<PopupKind> kinds{
         PopupBag::Kind(),
         PopupChest::Kind(),
+        PopupQuickCraft::Kind(),
     };
     return kinds;
 }
