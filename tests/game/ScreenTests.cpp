@@ -7,7 +7,12 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
+#include "game/Engine/Managers/ManagerAdmob.h"
 #include "game/Voxmire/GameApp.h"
+#include "kivo/Runtime/Kivo/IAdsManager.h"
+#include "kivo/Runtime/Kivo/IBannerAd.h"
+#include "kivo/Runtime/Kivo/IFullScreenAd.h"
+#include "platform/stage/tasks/Task.h"
 #include "game/Voxmire/UI/CraftMenu.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
@@ -97,7 +102,50 @@ TEST_F(Screens, StackedPopupsKeepTheGamePausedUntilTheLastOneCloses)
     EXPECT_NE(RegisteredPopup<PopupBag>(), nullptr);
 }
 
-TEST_F(Screens, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
+// The rectangle advertisement as the popups see it: whether it is loaded, and every show and hide.
+struct Rectangle : Kivo::IBannerAd
+{
+    bool loaded = false;
+    std::vector<bool> visibility;
+    bool IsLoaded() override { return loaded; }
+    Stage::Task<bool> Load() override { co_return loaded; }
+    int AddObserver(Kivo::AdObserver) override { return 0; }
+    bool RemoveObserver(int) override { return false; }
+    void SetIsVisible(bool value) override { visibility.push_back(value); }
+    void SetAnchor(glm::vec2) override {}
+    void SetPosition(glm::vec2) override {}
+    void SetSize(glm::vec2) override {}
+};
+struct AdsWithRectangle : Kivo::IAdsManager
+{
+    std::shared_ptr<Rectangle> rectangle = std::make_shared<Rectangle>();
+    std::shared_ptr<Kivo::IBannerAd> RectangleAd() const override { return rectangle; }
+    std::shared_ptr<Kivo::IFullScreenAd> InterstitialAd() const override { return nullptr; }
+    std::shared_ptr<Kivo::IFullScreenAd> RewardedAd() const override { return nullptr; }
+};
+
+class ScreensWithAds : public Screens
+{
+protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        admob = ServiceLocator::GetService<Engine::Managers::ManagerAdmob>();
+        kept = admob->_adsManager;
+        admob->_adsManager = ads;
+    }
+    void TearDown() override
+    {
+        // The library's ads manager goes with the game, not after it.
+        admob->_adsManager = std::move(kept);
+        Screens::TearDown();
+    }
+    Engine::Managers::ManagerAdmob* admob = nullptr;
+    std::shared_ptr<Kivo::IAdsManager> kept;
+    std::shared_ptr<AdsWithRectangle> ads = std::make_shared<AdsWithRectangle>();
+};
+
+TEST_F(ScreensWithAds, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
 {
     PopupBag::GetInstance()->_showAd = true;
     PopupChest::GetInstance()->_showAd = true;
@@ -113,6 +161,20 @@ TEST_F(Screens, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
     PopupChest::GetInstance()->Hide();
     EXPECT_EQ(data->popupShowAd, 0);
     EXPECT_EQ(data->popupCount, 0);
+    // Asked for once by the first popup, hidden once by the last.
+    EXPECT_EQ(ads->rectangle->visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScreensWithAds, ThePromotionShowsOnlyWhileNoRectangleAdIsLoaded)
+{
+    auto* popup = PopupBag::GetInstance();
+    popup->_ads = app->Host().Scenes().ActiveScene().CreateObject("Promotion", &popup->GetGameObject().GetTransform());
+    popup->Show(PopupBag::Bag::BagAndCraft4, nullptr);
+    EXPECT_TRUE(popup->_ads->ActiveSelf());
+    popup->Hide();
+    ads->rectangle->loaded = true;
+    popup->Show(PopupBag::Bag::BagAndCraft4, nullptr);
+    EXPECT_FALSE(popup->_ads->ActiveSelf());
 }
 
 TEST_F(Screens, ANewHideCallbackReplacesThePendingOneAndRunsOnce)
