@@ -17,6 +17,7 @@
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
 #include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "game/Voxmire/UI/UIBag9.h"
 #include "game/Voxmire/UI/UiBag.h"
 #include "game/Voxmire/UI/UiChar.h"
@@ -302,6 +303,24 @@ TEST_F(Hud, ForwardShowsTheDiagonalsAndADoubleTapOnTheCentreTogglesCrouching)
     app->Advance(1);
     hud->OnBtnCenter(nullptr);
     EXPECT_TRUE(hud->_crouch);
+}
+
+TEST_F(Hud, ABlowFlashesTheWarningForHalfASecondAndTheButtonsOpenTheirPopupsByName)
+{
+    Stage::Image* warning = FindWidget<Stage::Image>(hud->GetGameObject(), "Warning");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(warning->Enabled());
+    ServiceLocator::GetService<Engine::Manager::ManagerEvent>()->DispatcherListener(MyEventID::TakenDamage);
+    app->Advance(0.2);
+    EXPECT_TRUE(warning->Enabled());
+    app->Advance(0.4);
+    EXPECT_FALSE(warning->Enabled());
+    hud->OnBtnQuickCraftPressed();
+    EXPECT_TRUE(PopupQuickCraft::IsShowing());
+    PopupQuickCraft::GetInstance()->Hide();
+    hud->OnBtnBagPressed();
+    EXPECT_TRUE(PopupBag::IsShowing());
+    EXPECT_EQ(data->popupCount, 1);
 }
 
 struct ThrowingPlayer : World::IPlayer
