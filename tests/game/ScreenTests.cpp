@@ -309,6 +309,7 @@ TEST_F(Hud, ABlowFlashesTheWarningForHalfASecondAndTheButtonsOpenTheirPopupsByNa
 {
     Stage::Image* warning = FindWidget<Stage::Image>(hud->GetGameObject(), "Warning");
     ASSERT_NE(warning, nullptr);
+    app->Advance(0.1);
     EXPECT_FALSE(warning->Enabled());
     ServiceLocator::GetService<Engine::Manager::ManagerEvent>()->DispatcherListener(MyEventID::TakenDamage);
     app->Advance(0.2);
