@@ -9,6 +9,7 @@
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupKinds.h"
 #include "game/Voxmire/UI/CraftMenu.h"
+#include "game/Voxmire/UI/UiLayout.h"
 #include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "platform/phone/DesktopStore.h"
 #include "game/Engine/Components/Health.h"
@@ -164,6 +165,32 @@ TEST_F(NewGame, NoWidgetOfTheHudCoversAnotherOnADesktopOrAPhone)
                 EXPECT_FALSE(Overlap(r, rects[j].second))
                     << rects[i].first << " covers " << rects[j].first << " at " << w << "x" << h;
         }
+    }
+}
+
+TEST_F(NewGame, EveryScreensPanelFitsADesktopATabletAndAPhone)
+{
+    Stage::EventSystem events(app->Host());
+    for (const char* popup : {"PopupBag", "PopupChest", "PopupQuickCraft"})
+    {
+        Voxmire::UI::OpenPopup(popup, std::string(popup) == "PopupChest" ? "chest1" : "");
+        for (const auto& [w, h] : {std::pair{1280.0f, 720.0f}, std::pair{2400.0f, 1080.0f}, std::pair{1024.0f, 768.0f},
+                                   std::pair{1080.0f, 1920.0f}})
+        {
+            events.SetScreenSize(w, h);
+            app->Host().Step(1.0 / 60);
+            events.SetScreenSize(w, h);
+            const auto showing = Voxmire::UI::ShowingPopups();
+            ASSERT_EQ(showing.size(), 1u);
+            auto* panel = Voxmire::UI::FindWidget<Stage::RectTransform>(showing[0]->GetGameObject(), "Panel");
+            ASSERT_NE(panel, nullptr);
+            const Stage::Rect r = panel->ScreenRect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+                << popup << " at " << w << "x" << h << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            // Readable: the panel keeps at least half of the screen's shorter side.
+            EXPECT_GE(std::min(r.width, r.height), 0.5f * std::min(w, h)) << popup << " at " << w << "x" << h;
+        }
+        Voxmire::UI::ShowingPopups().at(0)->Hide();
     }
 }
 

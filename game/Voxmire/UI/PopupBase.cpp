@@ -18,6 +18,9 @@
 #include "platform/stage/storage/Resources.h"
 #include "platform/stage/ui/Button.h"
 #include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/RectTransform.h"
+
+#include <algorithm>
 #include "platform/stage/ui/Text.h"
 
 namespace Voxmire::UI
@@ -101,11 +104,28 @@ void PopupCommon::Show(std::function<void()> callbackHide)
 {
     _callbackHide = std::move(callbackHide);
     if (auto* canvas = GetComponent<Stage::Canvas>()) canvas->sortingOrder = ++TopOrder();
+    FitToScreen();
     if (!GetGameObject().ActiveSelf()) GetGameObject().SetActive(true);
     if (_ads != nullptr) _ads->SetActive(!RectangleAdLoaded(_mgAd));
 }
 
 void PopupCommon::Hide() { GetGameObject().SetActive(false); }
+
+void PopupCommon::FitToScreen()
+{
+    auto* canvas = GetComponent<Stage::Canvas>();
+    auto* panel = FindWidget<Stage::RectTransform>(GetGameObject(), "Panel");
+    if (canvas == nullptr || panel == nullptr || !canvas->IsRoot()) return;
+    constexpr float Margin = 24, Short = 720;
+    const float w = canvas->ScreenWidth(), h = canvas->ScreenHeight();
+    if (w <= 0 || h <= 0) return;
+    // Canvas units across the short side so that the panel and a margin fit both ways.
+    const float across = std::max(w, h) / std::min(w, h);
+    const bool landscape = w >= h;
+    const float needWide = (panel->sizeDelta.x + Margin) / (landscape ? across : 1.0f);
+    const float needHigh = (panel->sizeDelta.y + Margin) / (landscape ? 1.0f : across);
+    canvas->referenceShortSide = std::max({Short, needWide, needHigh});
+}
 
 void PopupCommon::OnBtnPromotionPressed()
 {

@@ -73,6 +73,7 @@ public:
 
     void Awake() override { Create(); }
     void OnEnable() override;
+    void Update() override { FitToScreen(); }
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -81,6 +82,9 @@ protected:
     virtual void Unregister() = 0;
     // A hook of the creation step; nothing by default.
     virtual void ConfigBackgroundScaler() {}
+    // A screen narrower than the popup's "Panel" (a 4:3 tablet or window) gets more canvas units
+    // across, so the whole panel shows, smaller; wider screens keep the layout's size.
+    void FitToScreen();
 
     std::function<void()> _callbackHide;
     Managers::ManagerData* _mgData = nullptr;
