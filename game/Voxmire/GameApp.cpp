@@ -15,6 +15,8 @@
 #include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/UiGamePlay.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -71,6 +73,7 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
     _phone->Register(_native.get());
+    UI::RegisterPopupTemplates();
     RegisterScenes();
     LoadScene(HomeScene);
 }
@@ -135,6 +138,7 @@ void GameApp::RegisterScenes()
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
                 World::AddBlockController(scene);
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
+                UI::UiGamePlay::Build(*scene.CreateObject("UiGamePlay"), _session, *_input);
             }
             for (auto& content : SceneContent()[name]) content(*this);
         };
@@ -225,6 +229,7 @@ Stage::Json GameApp::State() const
         data["continueGame"] = d->continueGame;
         data["playing"] = d->playing;
         data["popupCount"] = d->popupCount;
+        data["popupShowAd"] = d->popupShowAd;
     }
     state["data"] = data;
     state["scene"] = _host->Scenes().ActiveScene().Name();
@@ -233,6 +238,7 @@ Stage::Json GameApp::State() const
                      {"game", _host->GetTime().time},
                      {"timeScale", _host->GetTime().timeScale}};
     Managers::AddToState(state, _session);
+    state["popups"] = UI::PopupsState();
     return state;
 }
 
