@@ -2,7 +2,7 @@
 // (besides "cmd") and a small function. Each capability of the game keeps its
 // commands in a file of its own (SessionCommands.cpp, WorldCommands.cpp,
 // BagCommands.cpp, PlayerCommands.cpp, BlockCommands.cpp, CreatureCommands.cpp,
-// ServicesCommands.cpp); a new capability adds a file and one line in Command.cpp. docs/sim.md describes the same table, and a test holds
+// ServicesCommands.cpp, ScreenCommands.cpp); a new capability adds a file and one line in Command.cpp. docs/sim.md describes the same table, and a test holds
 // the two together.
 #pragma once
 
@@ -41,6 +41,7 @@ std::span<const Command> PlayerCommands();
 std::span<const Command> BlockCommands();
 std::span<const Command> CreatureCommands();
 std::span<const Command> ServicesCommands();
+std::span<const Command> ScreenCommands();
 
 // Every live creature for the snapshot (the "mobs" of `state`).
 Stage::Json CreatureState();

@@ -14,6 +14,7 @@
 #include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/PopupKinds.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -70,6 +71,7 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
     _phone->Register(_native.get());
+    UI::RegisterPopupTemplates();
     RegisterScenes();
     LoadScene(HomeScene);
 }
@@ -222,6 +224,7 @@ Stage::Json GameApp::State() const
         data["continueGame"] = d->continueGame;
         data["playing"] = d->playing;
         data["popupCount"] = d->popupCount;
+        data["popupShowAd"] = d->popupShowAd;
     }
     state["data"] = data;
     state["scene"] = _host->Scenes().ActiveScene().Name();
@@ -230,6 +233,7 @@ Stage::Json GameApp::State() const
                      {"game", _host->GetTime().time},
                      {"timeScale", _host->GetTime().timeScale}};
     Managers::AddToState(state, _session);
+    state["popups"] = UI::PopupsState();
     return state;
 }
 

@@ -1,0 +1,81 @@
+#include "game/Voxmire/UI/PopupKinds.h"
+
+#include "game/Voxmire/UI/MyPrefabPath.h"
+#include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/UiLayout.h"
+#include "platform/stage/scene/GameObject.h"
+#include "platform/stage/scene/Templates.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/ui/Canvas.h"
+#include "platform/stage/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace Voxmire::UI
+{
+
+std::span<const PopupKind> AllPopupKinds()
+{
+    static const std::vector<PopupKind> kinds{
+        PopupBag::Kind(),
+    };
+    return kinds;
+}
+
+const PopupKind* FindPopupKind(std::string_view name)
+{
+    for (const auto& kind : AllPopupKinds())
+        if (kind.name == name) return &kind;
+    return nullptr;
+}
+
+void RegisterPopupTemplates()
+{
+    for (const auto& kind : AllPopupKinds())
+    {
+        const std::string& path = MyPrefabPath::dictionary().at(std::string(kind.name));
+        if (!Stage::Templates::Has(path)) Stage::Templates::Register(path, kind.build);
+    }
+}
+
+void OpenPopup(std::string_view name, const std::string& arg)
+{
+    const PopupKind* kind = FindPopupKind(name);
+    if (kind == nullptr) throw BadPopupArgument("no popup \"" + std::string(name) + "\"");
+    kind->open(arg);
+}
+
+std::vector<PopupCommon*> ShowingPopups()
+{
+    std::vector<std::pair<int, PopupCommon*>> showing;
+    for (const auto& kind : AllPopupKinds())
+        if (PopupCommon* popup = kind.registered(); popup != nullptr && popup->Showing())
+        {
+            const auto* canvas = popup->GetComponent<Stage::Canvas>();
+            showing.emplace_back(canvas ? canvas->sortingOrder : 0, popup);
+        }
+    std::stable_sort(showing.begin(), showing.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<PopupCommon*> out;
+    for (const auto& [order, popup] : showing) out.push_back(popup);
+    return out;
+}
+
+Stage::Json PopupsState()
+{
+    Stage::Json popups = Stage::Json::array();
+    for (const auto* popup : ShowingPopups())
+        popups.push_back({{"name", popup->ClassName()}, {"shows", popup->Describe()}});
+    return popups;
+}
+
+Stage::GameObject& BeginPopupTemplate(Stage::GameObject& root, const std::string& layout)
+{
+    root.SetActive(false);
+    auto* canvas = root.AddComponent<Stage::Canvas>();
+    canvas->sortingOrder = 100;
+    root.AddComponent<Stage::RectTransform>()->Stretch();
+    BuildLayout(root, layout);
+    return root;
+}
+
+} // namespace Voxmire::UI
