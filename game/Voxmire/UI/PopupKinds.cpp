@@ -2,6 +2,14 @@
 
 #include "game/Voxmire/UI/MyPrefabPath.h"
 #include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/PopupConfirm.h"
+#include "game/Voxmire/UI/PopupConfirmOk.h"
+#include "game/Voxmire/UI/PopupContinue.h"
+#include "game/Voxmire/UI/PopupRate.h"
+#include "game/Voxmire/UI/PopupSettings.h"
+#include "game/Voxmire/UI/PopupShop.h"
+#include "game/Voxmire/UI/PopupShopBooster.h"
+#include "game/Voxmire/UI/PopupVictory.h"
 #include "game/Voxmire/UI/UiLayout.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Templates.h"
@@ -18,6 +26,8 @@ std::span<const PopupKind> AllPopupKinds()
 {
     static const std::vector<PopupKind> kinds{
         PopupBag::Kind(),
+        PopupContinue::Kind(), PopupVictory::Kind(), PopupSettings::Kind(), PopupRate::Kind(),
+        PopupShop::Kind(), PopupShopBooster::Kind(), PopupConfirm::Kind(), PopupConfirmOk::Kind(),
     };
     return kinds;
 }
