@@ -16,6 +16,7 @@
 #include "game/Voxmire/PhoneServices.h"
 #include "game/Voxmire/UI/GameScreens.h"
 #include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/UiGamePlay.h"
 #include "game/Voxmire/UI/UiHome.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
@@ -138,6 +139,7 @@ void GameApp::RegisterScenes()
                 Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
                 scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
+                UI::UiGamePlay::Build(*scene.CreateObject("UiGamePlay"), _session, *_input);
             }
             if (name == HomeScene)
                 UI::BuildHomeScreen(scene, {[this] { BeginNewGame(NewGameSeed()); }, [this] { return PrepareContinue(); }});

@@ -106,7 +106,7 @@ const PopupKind& PopupBag::Kind()
 {
     static const PopupKind kind{
         Name, &PopupBag::Build,
-        [](const std::string& arg) { GetInstance()->Show(ParseLayout(arg), nullptr); },
+        [](const std::string& arg, std::function<void()> hide) { GetInstance()->Show(ParseLayout(arg), std::move(hide)); },
         &RegisteredPopup<PopupBag>};
     return kind;
 }

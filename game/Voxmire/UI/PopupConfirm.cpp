@@ -88,7 +88,10 @@ void ShowMessage(const std::string& text, std::function<void()> ok, bool showAd)
 
 const PopupKind& PopupConfirm::Kind()
 {
-    static const PopupKind kind{Name, &PopupConfirm::BuildTemplate, [](const std::string& arg) { Open(arg); }, &RegisteredPopup<PopupConfirm>};
+    static const PopupKind kind{Name, &PopupConfirm::BuildTemplate, [](const std::string& arg, std::function<void()> hide) {
+                                    Open(arg);
+                                    if (hide) GetInstance()->PopupCommon::Show(std::move(hide));
+                                }, &RegisteredPopup<PopupConfirm>};
     return kind;
 }
 

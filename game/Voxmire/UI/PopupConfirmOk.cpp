@@ -34,7 +34,10 @@ void PopupConfirmOk::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupConfirmOk::Kind()
 {
-    static const PopupKind kind{Name, &PopupConfirmOk::BuildTemplate, [](const std::string& arg) { GetInstance()->Show(arg, nullptr); }, &RegisteredPopup<PopupConfirmOk>};
+    static const PopupKind kind{Name, &PopupConfirmOk::BuildTemplate, [](const std::string& arg, std::function<void()> hide) {
+                                    GetInstance()->Show(arg, nullptr);
+                                    if (hide) GetInstance()->PopupCommon::Show(std::move(hide));
+                                }, &RegisteredPopup<PopupConfirmOk>};
     return kind;
 }
 

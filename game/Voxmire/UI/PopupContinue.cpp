@@ -32,14 +32,30 @@ void PopupContinue::OnEnable()
 
 void PopupContinue::Start()
 {
-    if (_mgEvent != nullptr) _mgEvent->AddListener(MyEventID::UpdateCoin, Listener::Member<&PopupContinue::RefreshCoin>(this));
+    if (_mgEvent != nullptr)
+    {
+        _mgEvent->AddListener(MyEventID::UpdateCoin, Listener::Member<&PopupContinue::RefreshCoin>(this));
+        _mgEvent->AddListener(MyEventID::ReviveFree, Listener::Member<&PopupContinue::OnRevived>(this));
+        _mgEvent->AddListener(MyEventID::RevivePaid, Listener::Member<&PopupContinue::OnRevived>(this));
+    }
     RefreshCoin();
 }
 
 void PopupContinue::OnDestroy()
 {
-    if (_mgEvent != nullptr) _mgEvent->RemoveListener(MyEventID::UpdateCoin, Listener::Member<&PopupContinue::RefreshCoin>(this));
+    if (_mgEvent != nullptr)
+    {
+        _mgEvent->RemoveListener(MyEventID::UpdateCoin, Listener::Member<&PopupContinue::RefreshCoin>(this));
+        _mgEvent->RemoveListener(MyEventID::ReviveFree, Listener::Member<&PopupContinue::OnRevived>(this));
+        _mgEvent->RemoveListener(MyEventID::RevivePaid, Listener::Member<&PopupContinue::OnRevived>(this));
+    }
     PopupCommon::OnDestroy();
+}
+
+void PopupContinue::OnRevived()
+{
+    // Revived another way (the runner's raise, a debug key): the popup has nothing left to offer.
+    if (Showing()) Hide();
 }
 
 void PopupContinue::RefreshCoin()
@@ -132,7 +148,7 @@ void PopupContinue::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupContinue::Kind()
 {
-    static const PopupKind kind{Name, &PopupContinue::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupContinue>};
+    static const PopupKind kind{Name, &PopupContinue::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupContinue>};
     return kind;
 }
 

@@ -4,7 +4,7 @@
 // the one popup open (the out-of-coin confirm, the coin shop stop it) and no
 // full-screen ad is up (on a phone the ad's own screen stops the game's frames
 // meanwhile; a video watched to the end must not be overtaken by the free
-// revival).
+// revival). It closes when the player is revived, whichever way.
 #pragma once
 
 #include "game/Voxmire/UI/PopupBase.h"
@@ -40,6 +40,8 @@ public:
     void OnBtnContinueByCoinPressed();
     void OnButtonShop();
     void RefreshCoin();
+    // The player came back (whichever way): the popup closes.
+    void OnRevived();
 
     Stage::Json Describe() const override;
     static void BuildTemplate(Stage::GameObject& root);

@@ -2,6 +2,7 @@
 
 #include "game/Voxmire/UI/MyPrefabPath.h"
 #include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/PopupChest.h"
 #include "game/Voxmire/UI/PopupConfirm.h"
 #include "game/Voxmire/UI/PopupConfirmOk.h"
 #include "game/Voxmire/UI/PopupContinue.h"
@@ -11,6 +12,8 @@
 #include "game/Voxmire/UI/PopupShopBooster.h"
 #include "game/Voxmire/UI/PopupVictory.h"
 #include "game/Voxmire/UI/UiLayout.h"
+#include "game/World/PlayerServices.h"
+#include "platform/stage/core/Log.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Templates.h"
 #include "platform/stage/storage/JsonCodec.h"
@@ -22,10 +25,33 @@
 namespace Voxmire::UI
 {
 
+namespace
+{
+// The popups by name for the game's other parts.
+class PopupsByName final : public World::IPopups
+{
+public:
+    bool ShowPopup(std::string_view className, std::string_view argument, std::function<void()> callbackHide) override
+    {
+        try
+        {
+            OpenPopup(className, std::string(argument), std::move(callbackHide));
+            return true;
+        }
+        catch (const BadPopupArgument& e)
+        {
+            Stage::Log::Error(std::string("popup ") + std::string(className) + ": " + e.what());
+            return false;
+        }
+    }
+};
+} // namespace
+
 std::span<const PopupKind> AllPopupKinds()
 {
     static const std::vector<PopupKind> kinds{
         PopupBag::Kind(),
+        PopupChest::Kind(),
         PopupContinue::Kind(), PopupVictory::Kind(), PopupSettings::Kind(), PopupRate::Kind(),
         PopupShop::Kind(), PopupShopBooster::Kind(), PopupConfirm::Kind(), PopupConfirmOk::Kind(),
     };
@@ -41,6 +67,9 @@ const PopupKind* FindPopupKind(std::string_view name)
 
 void RegisterPopupTemplates()
 {
+    static PopupsByName byName;
+    if (!Engine::Manager::ServiceLocator::ServiceAvailable<World::IPopups>())
+        Engine::Manager::ServiceLocator::AddService<World::IPopups>(&byName);
     for (const auto& kind : AllPopupKinds())
     {
         const std::string& path = MyPrefabPath::dictionary().at(std::string(kind.name));
@@ -48,12 +77,13 @@ void RegisterPopupTemplates()
     }
 }
 
-void OpenPopup(std::string_view name, const std::string& arg)
+void OpenPopup(std::string_view name, const std::string& arg, std::function<void()> callbackHide)
 {
     const PopupKind* kind = FindPopupKind(name);
     if (kind == nullptr) throw BadPopupArgument("no popup \"" + std::string(name) + "\"");
-    kind->open(arg);
+    kind->open(arg, std::move(callbackHide));
 }
+
 
 std::vector<PopupCommon*> ShowingPopups()
 {

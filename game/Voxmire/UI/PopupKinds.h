@@ -7,6 +7,7 @@
 #include "game/Voxmire/UI/PopupBase.h"
 #include "platform/stage/storage/Json.h"
 
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -32,8 +33,9 @@ struct PopupKind
 {
     std::string_view name;                  // the class name, MyPrefabPath's key
     void (*build)(Stage::GameObject& root); // the template, built hidden
-    // Shows the popup as its callers do, with the argument ("" for none; its meaning is the kind's).
-    void (*open)(const std::string& arg);
+    // Shows the popup as its callers do, with the argument ("" for none; its meaning is the kind's)
+    // and the hide callback (none for null).
+    void (*open)(const std::string& arg, std::function<void()> callbackHide);
     PopupCommon* (*registered)(); // the registered popup, null when there is none
 };
 
@@ -46,11 +48,12 @@ template <class T> PopupCommon* RegisteredPopup()
 std::span<const PopupKind> AllPopupKinds();
 const PopupKind* FindPopupKind(std::string_view name);
 
-// Registers every kind's template under its MyPrefabPath path (once; later calls change nothing).
+// Registers every kind's template under its MyPrefabPath path (once; later calls change nothing),
+// and the popups by name (World::IPopups, what the player opens chests and the continue popup with).
 void RegisterPopupTemplates();
 
 // Opens the popup of that class; BadPopupArgument for an unknown class or a refused argument.
-void OpenPopup(std::string_view name, const std::string& arg);
+void OpenPopup(std::string_view name, const std::string& arg, std::function<void()> callbackHide = nullptr);
 
 // The popups showing now, the one on top last.
 std::vector<PopupCommon*> ShowingPopups();

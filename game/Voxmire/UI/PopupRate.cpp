@@ -90,7 +90,7 @@ void PopupRate::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupRate::Kind()
 {
-    static const PopupKind kind{Name, &PopupRate::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupRate>};
+    static const PopupKind kind{Name, &PopupRate::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupRate>};
     return kind;
 }
 

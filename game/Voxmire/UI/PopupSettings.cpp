@@ -107,7 +107,7 @@ void PopupSettings::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupSettings::Kind()
 {
-    static const PopupKind kind{Name, &PopupSettings::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupSettings>};
+    static const PopupKind kind{Name, &PopupSettings::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupSettings>};
     return kind;
 }
 

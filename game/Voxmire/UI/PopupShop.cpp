@@ -67,7 +67,7 @@ void PopupShop::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupShop::Kind()
 {
-    static const PopupKind kind{Name, &PopupShop::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupShop>};
+    static const PopupKind kind{Name, &PopupShop::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupShop>};
     return kind;
 }
 

@@ -95,7 +95,7 @@ void PopupShopBooster::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupShopBooster::Kind()
 {
-    static const PopupKind kind{Name, &PopupShopBooster::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupShopBooster>};
+    static const PopupKind kind{Name, &PopupShopBooster::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupShopBooster>};
     return kind;
 }
 

@@ -104,7 +104,7 @@ void PopupVictory::BuildTemplate(Stage::GameObject& root)
 
 const PopupKind& PopupVictory::Kind()
 {
-    static const PopupKind kind{Name, &PopupVictory::BuildTemplate, [](const std::string&) { GetInstance()->Show(nullptr); }, &RegisteredPopup<PopupVictory>};
+    static const PopupKind kind{Name, &PopupVictory::BuildTemplate, [](const std::string&, std::function<void()> hide) { GetInstance()->Show(std::move(hide)); }, &RegisteredPopup<PopupVictory>};
     return kind;
 }
 

@@ -176,7 +176,18 @@ bool BuildWidget(Stage::GameObject& root, const Json& w)
     Stage::GameObject* o = Child(*parent, name);
     PlaceFrom(*o->GetComponent<Stage::RectTransform>(), w);
     if (kind == "image")
+    {
         Picture(*o, w, false);
+        if (const std::string icon = Str(w, "icon"); !icon.empty())
+        {
+            auto* child = Child(*o, "Icon");
+            child->GetComponent<Stage::RectTransform>()->Stretch(14, 14, 14, 14);
+            auto* image = child->AddComponent<Stage::Image>();
+            image->sprite = icon;
+            image->preserveAspect = true;
+            image->raycastTarget = false;
+        }
+    }
     else if (kind == "text")
         Label(*o, w, Stage::TextAnchor::MiddleCenter);
     else if (kind == "button")

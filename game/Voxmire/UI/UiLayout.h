@@ -9,8 +9,8 @@
 //   "name", "kind" (box, image, text, button, input, grid), "parent" (an earlier widget; default the
 //   screen's root), either "stretch" [left, bottom, right, top] or "anchor" [x, y], "pos" [x, y],
 //   "size" [w, h] and "pivot" [x, y]; "active" (default true); "color" "#RRGGBBAA";
-//   image and button: "sprite", "sliced", "preserveAspect", "raycast"; button: "icon" (a sprite
-//   drawn on it), "label" (a text on it); text and button labels: "text", "fontSize", "bold",
+//   image and button: "sprite", "sliced", "preserveAspect", "raycast", "icon" (a sprite drawn on
+//   it); button: "label" (a text on it); text and button labels: "text", "fontSize", "bold",
 //   "align" (upper_left ... lower_right); input: "placeholder", "limit";
 //   grid: "slots", "columns", "cell" (a slot's side), "gap", "counts" (a count label per slot),
 //   "bases" (placeholder sprites, one per slot), "first" (the number of its first slot, for a
