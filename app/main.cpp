@@ -1,7 +1,7 @@
 // Voxmire's entry point.
 //   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]
 //                                the playable client (a window; the headless demo without a display)
-//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
+//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]
 //           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
@@ -174,7 +174,7 @@ static int Run(int argc, char** argv)
     app.name("voxmire");
     app.footer("\nWays to start:\n"
                "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]\n"
-               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
+               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]\n"
                "          [--no-hud] [--showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
                "  voxmire --help\n"
@@ -203,6 +203,8 @@ static int Run(int argc, char** argv)
     app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
     app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
     app.add_flag("--bag", shot.bag, "screenshot with the bag open");
+    app.add_option("--screen", shot.screen,
+                   "screenshot of a screen: hud, bag, crafting_table, furnace, chest, quick_craft or a popup's class name");
     app.add_flag("--third", shot.thirdPerson, "screenshot in the third-person view");
     app.add_flag("--no-hud", noHud, "screenshot without the HUD");
 #endif

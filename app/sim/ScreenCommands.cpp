@@ -73,7 +73,8 @@ Stage::Json Popup(Sim& sim, const Fields& in)
 Stage::Json Press(Sim& sim, const Fields& in)
 {
     Stage::GameObject& screen = Screen(sim, in.String("popup"));
-    const std::string button = in.String("button");
+    // Without a button, the entry's own (a recipe of a list).
+    const std::string button = in.Has("button") || !in.IsString("entry") ? in.String("button") : in.String("entry");
     Stage::GameObject* within = &screen;
     std::int64_t index = 0;
     if (in.Has("entry"))

@@ -128,6 +128,8 @@ int RunClient(const ClientOptions& options)
     controls.onScroll = [&](int steps) { s.Scroll(steps); };
     controls.onBag = [&] { s.ToggleBag(); };
     controls.onView = [&] { s.ToggleView(); };
+    controls.onSettings = [&] { s.OpenSettings(); };
+    bool screenWasOpen = false;
     SDL_StartTextInput();
     bool running = true;
     auto last = std::chrono::steady_clock::now();
@@ -174,9 +176,16 @@ int RunClient(const ClientOptions& options)
         s.Input().SetScreenSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
         s.Renderer().SetViewport(window.Width(), window.Height());
         s.Renderer().SetFrameSeconds(dt);
-        s.Renderer().SetCrosshair(!s.Hud() || !s.Hud()->BagOpen());
         s.Tick(dt);
         s.Host().RunFrame();
+        // A screen frees the mouse for its buttons and slots; closing the last one takes it back.
+        const bool screenOpen = s.ScreenOpen();
+        if (screenOpen && !screenWasOpen) controls.Release();
+        if (!screenOpen && screenWasOpen) window.SetRelativeMouse(true);
+        screenWasOpen = screenOpen;
+        // The crosshair marks what the eye aims at: not over a screen, and not in the third-person
+        // view, where the middle of the picture is the player's own head.
+        s.Renderer().SetCrosshair(!screenOpen && !s.ThirdPerson());
         window.Swap();
         ++frames;
         statusTimer += dt;

@@ -33,6 +33,9 @@ struct ScreenshotOptions
     int width = 1280, height = 720;
     bool hud = true;
     bool bag = false; // open the bag popup (a view of the interface)
+    // A screen to open for the picture: "hud", "bag", "crafting_table", "furnace", "chest",
+    // "quick_craft" or a popup's class name ("" : none; bag as --bag).
+    std::string screen;
     bool thirdPerson = false;
     bool showcase = false;
     int visibleDistance = 0; // chunks; 0: the world's own (the rest streams in over the first frames)

@@ -1,10 +1,15 @@
 #include "game/Client/ClientSession.h"
 
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/PopupKinds.h"
+#include "game/World/ItemLookup.h"
+#include "platform/stage/core/Log.h"
 #include "platform/phone/DesktopStore.h"
 #include "game/Client/GameLooks.h"
 #include "game/World/PlayerServices.h"
 #include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Managers/ManagerData.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
@@ -92,23 +97,13 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
 
     AddPlayer();
     if (showcase) AddShowcase();
-    if (hud)
-    {
-        _hud = std::make_unique<ClientHud>(Host().Scenes().ActiveScene(), Input());
-        // A slot tapped in the bag is a tap of the bag screens, with their rules (pick, move, cancel).
-        _hud->onSlotTapped = [](const std::string& bag, int slot) {
-            if (Engine::Manager::ServiceLocator::ServiceAvailable<Engine::Manager::ManagerInventory>())
-                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
-        };
-        _hud->Show(ReadHudFigures(_gamePlayer, *_world));
-        _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
-    }
+    if (auto* screens = Host().Scenes().ActiveScene().Find("UiGamePlay"); screens && !hud) screens->SetActive(false);
+    if (hud) _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
     return true;
 }
 
 void ClientSession::Tick(float dt)
 {
-    if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
     if (_storeConfirm) _storeConfirm->Update();
     if (_controller && _player)
     {
@@ -137,9 +132,66 @@ void ClientSession::ToggleView()
     if (_body) _body->SetEnabled(_third);
 }
 
+bool ClientSession::ScreenOpen() const { return !UI::ShowingPopups().empty(); }
+
 void ClientSession::ToggleBag()
 {
-    if (_hud) _hud->ToggleBag();
+    if (UI::PopupBag::IsShowing())
+        UI::PopupBag::GetInstance()->Hide();
+    else if (!ScreenOpen())
+        UI::PopupBag::GetInstance()->Show(UI::PopupBag::Bag::BagAndCraft4, nullptr);
+}
+
+void ClientSession::OpenSettings()
+{
+    std::string why;
+    if (!OpenScreen("PopupSettings", &why)) Stage::Log::Warning("Esc: " + why);
+}
+
+bool ClientSession::OpenScreen(const std::string& screen, std::string* why)
+{
+    struct Named
+    {
+        const char* screen;
+        const char* popup;
+        const char* argument;
+    };
+    static const Named named[] = {
+        {"bag", "PopupBag", "BagAndCraft4"},        {"crafting_table", "PopupBag", "BagAndCraft9"},
+        {"furnace", "PopupBag", "BagAndCook"},      {"quick_craft", "PopupQuickCraft", ""},
+    };
+    if (screen == "hud") return true;
+    try
+    {
+        if (screen == "chest")
+        {
+            // A chest of this game: a new one gets the next id, as a placed chest does.
+            auto* data = Engine::Manager::ServiceLocator::GetService<Managers::ManagerData>();
+            const std::string bag = "chest" + std::to_string(++data->globalId);
+            auto* bags = Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>();
+            if (auto* chest = bags->Create(bag, 16))
+            {
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::oak_log), 12, 0);
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::cobblestone), 40, 1);
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::apple), 3, 5);
+            }
+            UI::OpenPopup("PopupChest", bag);
+            return true;
+        }
+        for (const auto& n : named)
+            if (screen == n.screen)
+            {
+                UI::OpenPopup(n.popup, n.argument);
+                return true;
+            }
+        UI::OpenPopup(screen, "");
+        return true;
+    }
+    catch (const UI::BadPopupArgument& e)
+    {
+        if (why) *why = e.what();
+        return false;
+    }
 }
 
 void ClientSession::PlaceTorches()

@@ -1,14 +1,12 @@
 // One run of the desktop client: the game (Voxmire::GameApp) with its world
 // scene, the renderer over its voxel world with the game's looks, and what
 // the game does not draw itself yet: the player's hand and body models, the
-// crosshair's block with the world's damage on it, the HUD (ClientHud, until
-// the game's screens exist), and (with --showcase) one living creature of
+// crosshair's block with the world's damage on it, and (with --showcase) one living creature of
 // each kind summoned near the spawn. Creatures draw themselves: each carries
 // a renderer of its kind's look. This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once
 
-#include "game/Client/ClientHud.h"
 #include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
@@ -68,9 +66,12 @@ public:
     Render::SceneRenderer& Renderer() { return *_renderer; }
     Stage::EventSystem& Events() { return _events; }
     Voxel::InputController& Input() { return _app.Input(); }
-    ClientHud* Hud() { return _hud.get(); }
+    // Whether a screen (a popup) is open over the game: the mouse is free for its buttons then.
+    bool ScreenOpen() const;
+    bool ThirdPerson() const { return _third; }
     Voxel::World* World() { return _world; }
 
+    // hud false hides the game's HUD (pictures of the world alone).
     bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
 
     // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
@@ -79,7 +80,13 @@ public:
     void Select(int slot);
     void Scroll(int steps);
     void ToggleView();
+    // The bag key: the bag screen with its 2 by 2 grid, or closed when it is open.
     void ToggleBag();
+    // Esc: the settings popup.
+    void OpenSettings();
+    // Opens a screen by name for a picture: "hud" (none), "bag", "crafting_table", "furnace", "chest",
+    // "quick_craft", or a popup's class name. False (with the reason) when there is no such screen.
+    bool OpenScreen(const std::string& screen, std::string* why);
 
     // Torches in the world ahead (a screenshot's throw-away world only: they are real edits).
     void PlaceTorches();
@@ -122,7 +129,6 @@ private:
     Stage::MeshRenderer* _hand = nullptr;
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
-    std::unique_ptr<ClientHud> _hud;
     std::unique_ptr<StoreConfirm> _storeConfirm;
     float _swing = 0;
     bool _third = false;

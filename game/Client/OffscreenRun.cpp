@@ -77,9 +77,15 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
     s.Face(ClientSession::ShowcaseYaw, 10.0f);
     s.Renderer().SetMeshBudget(1 << 20);
     s.Renderer().SetViewport(_parts->window.Width(), _parts->window.Height());
-    if (s.Hud() && options.bag) s.Hud()->ToggleBag();
+    const std::string screen = !options.screen.empty() ? options.screen : options.bag ? "bag" : "";
+    if (!screen.empty() && !s.OpenScreen(screen, &_parts->error))
+    {
+        _parts->error = "no screen \"" + screen + "\": " + _parts->error;
+        _parts->session.reset();
+        return;
+    }
     if (options.thirdPerson) s.ToggleView();
-    s.Renderer().SetCrosshair(!options.bag);
+    s.Renderer().SetCrosshair(!s.ScreenOpen() && !options.thirdPerson);
 }
 
 OffscreenRun::~OffscreenRun()

@@ -8,6 +8,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Voxmire/GameApp.h"
+#include "game/Voxmire/UI/CraftMenu.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
 #include "game/Voxmire/UI/PopupKinds.h"
@@ -161,6 +162,16 @@ TEST_F(Screens, TheClockCarriesRoundedMinutesIntoTheHour)
     EXPECT_EQ(UiGamePlay::ClockText(2, 18.25f), "Day: 2\nTime:18:15");
     EXPECT_EQ(UiGamePlay::ClockText(2, 23.9999f), "Day: 2\nTime:00:00");
     EXPECT_EQ(UiGamePlay::ClockText(4, 0), "Day: 4\nTime:00:00");
+}
+
+TEST(CraftMenu, TheContainerHoldsWholeRowsOfFourAndOneMore)
+{
+    const struct
+    {
+        std::size_t entries;
+        float height;
+    } cases[] = {{0, 104}, {3, 104}, {4, 208}, {5, 208}, {7, 208}, {8, 312}, {31, 832}};
+    for (const auto& c : cases) EXPECT_EQ(CraftMenu::ContainerHeight(c.entries), c.height) << c.entries;
 }
 
 class Hud : public Screens

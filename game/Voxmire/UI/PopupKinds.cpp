@@ -6,6 +6,7 @@
 #include "game/Voxmire/UI/PopupConfirm.h"
 #include "game/Voxmire/UI/PopupConfirmOk.h"
 #include "game/Voxmire/UI/PopupContinue.h"
+#include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "game/Voxmire/UI/PopupRate.h"
 #include "game/Voxmire/UI/PopupSettings.h"
 #include "game/Voxmire/UI/PopupShop.h"
@@ -52,6 +53,7 @@ std::span<const PopupKind> AllPopupKinds()
     static const std::vector<PopupKind> kinds{
         PopupBag::Kind(),
         PopupChest::Kind(),
+        PopupQuickCraft::Kind(),
         PopupContinue::Kind(), PopupVictory::Kind(), PopupSettings::Kind(), PopupRate::Kind(),
         PopupShop::Kind(), PopupShopBooster::Kind(), PopupConfirm::Kind(), PopupConfirmOk::Kind(),
     };
