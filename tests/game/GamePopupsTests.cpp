@@ -212,7 +212,7 @@ TEST_F(GamePopupsTest, ABoosterCostingAllTheCoinsLeavesNoneAndOneCoinShortOffers
     EXPECT_EQ(Showing(), (std::vector<std::string>{"PopupShopBooster", "PopupShop"}));
 }
 
-TEST_F(GamePopupsTest, BeforeTheStoreAnswersEveryPaidPackShowsDashesUntilTheShopIsMadeAgain)
+TEST_F(GamePopupsTest, BeforeTheStoreAnswersEveryPaidPackShowsDashesAndTheNextOpeningThePrice)
 {
     // A slow store: not initialised yet when the shop opens.
     ASSERT_TRUE(app->Phone().StageStore(R"({"initialize_latency": 30})"));
@@ -222,12 +222,11 @@ TEST_F(GamePopupsTest, BeforeTheStoreAnswersEveryPaidPackShowsDashesUntilTheShop
     app->Advance(0.1);
     for (const auto& pack : PopupShop::GetInstance()->Describe().at("packs"))
         EXPECT_EQ(pack.at("cost"), pack.at("productId") == "" ? "Free" : "--.--") << pack.dump();
-    app->Advance(40);
-    EXPECT_EQ(PopupShop::GetInstance()->Describe().at("packs").at(0).at("cost"), "--.--");
-    Stage::GameObject::DestroyImmediate(&PopupShop::GetInstance()->GetGameObject());
+    app->Advance(40); // the store has answered meanwhile
+    PopupShop::GetInstance()->Hide();
     PopupShop::GetInstance()->Show(nullptr);
-    app->Advance(0.1);
     EXPECT_EQ(PopupShop::GetInstance()->Describe().at("packs").at(0).at("cost"), "$0.99");
+    EXPECT_EQ(PopupShop::GetInstance()->Describe().at("packs").at(4).at("cost"), "$19.99");
 }
 
 TEST_F(GamePopupsTest, AFailedPurchaseSaysSoWithASingleOkAndABoughtOneCreditsItsCoins)

@@ -44,6 +44,16 @@ void PopupShopCoinPack::Start()
 {
     _mgIap = Fetch<Engine::Manager::ManagerIAP>();
     if (_txtAmount != nullptr) _txtAmount->text = std::to_string(_amount);
+    RefreshPrice();
+}
+
+void PopupShopCoinPack::OnEnable()
+{
+    if (_mgIap != nullptr) RefreshPrice();
+}
+
+void PopupShopCoinPack::RefreshPrice()
+{
     if (!_productID.empty() && _txtCost != nullptr)
         _txtCost->text = _mgIap != nullptr ? _mgIap->GetProductPriceFromStore(_productID) : "--.--";
 }

@@ -1,6 +1,7 @@
 // One entry of the coin shop: a pack of coins sold in the store (its price
-// as the store states it, "--.--" until the store has answered; read once,
-// when the entry starts) or the free pack earned with a rewarded video. The
+// as the store states it, "--.--" until the store has answered; read when the
+// entry starts and again each time the shop opens) or the free pack earned
+// with a rewarded video. The
 // coins are credited when the store reports the purchase (or the video was
 // watched to the end); a failed purchase says so in a message box.
 #pragma once
@@ -33,6 +34,8 @@ public:
     int _amount = 0;
 
     void Start() override;
+    void OnEnable() override;
+    void RefreshPrice();
 
     bool IsFree() const { return _productID.empty(); }
     void BuyByMoney();
