@@ -22,7 +22,11 @@ const Stage::Text* ContinueLabel(Stage::GameObject& home)
 }
 } // namespace
 
-TEST_F(ScreenTest, TheContinueButtonShowsOnlyOnceADayWasPlayedAndNamesTheDay)
+class TitleScreen : public ScreenTest
+{
+};
+
+TEST_F(TitleScreen, TheContinueButtonShowsOnlyOnceADayWasPlayedAndNamesTheDay)
 {
     struct Case
     {
@@ -45,7 +49,7 @@ TEST_F(ScreenTest, TheContinueButtonShowsOnlyOnceADayWasPlayedAndNamesTheDay)
     }
 }
 
-TEST_F(ScreenTest, TheRatingPromptComesFromTheSecondSessionUntilTheGameWasRated)
+TEST_F(TitleScreen, TheRatingPromptComesFromTheSecondSessionUntilTheGameWasRated)
 {
     struct Case
     {
@@ -63,7 +67,7 @@ TEST_F(ScreenTest, TheRatingPromptComesFromTheSecondSessionUntilTheGameWasRated)
     }
 }
 
-TEST_F(ScreenTest, ANewGameShowsTheInterstitialThenLoadsTheWorldWithTheLoadingPanel)
+TEST_F(TitleScreen, ANewGameShowsTheInterstitialThenLoadsTheWorldWithTheLoadingPanel)
 {
     Events();
     Press("UiHome", "ButtonNewGame");
@@ -93,7 +97,7 @@ TEST_F(ScreenTest, ANewGameShowsTheInterstitialThenLoadsTheWorldWithTheLoadingPa
     EXPECT_EQ(app->Host().GetTime().timeScale, 1.0);
 }
 
-TEST_F(ScreenTest, TheLoadingFigureIsTheBarTimesAHundredTruncated)
+TEST_F(TitleScreen, TheLoadingFigureIsTheBarTimesAHundredTruncated)
 {
     EXPECT_EQ(Voxmire::UI::UiLoading::ProgressText(0.0f), "0%");
     EXPECT_EQ(Voxmire::UI::UiLoading::ProgressText(0.5789f), "57%");
@@ -101,7 +105,7 @@ TEST_F(ScreenTest, TheLoadingFigureIsTheBarTimesAHundredTruncated)
     EXPECT_EQ(Voxmire::UI::UiLoading::ProgressText(1.0f), "100%");
 }
 
-TEST_F(ScreenTest, GoingHomeFromTheSettingsSavesTheBagsThePlayerDataAndTheWorld)
+TEST_F(TitleScreen, GoingHomeFromTheSettingsSavesTheBagsThePlayerDataAndTheWorld)
 {
     app->NewGame(21);
     auto& world = app->Session().GetGameWorld()->GetWorld();
@@ -124,4 +128,25 @@ TEST_F(ScreenTest, GoingHomeFromTheSettingsSavesTheBagsThePlayerDataAndTheWorld)
     EXPECT_EQ(app->State().at("bags"), bagsBefore);
     auto& again = app->Session().GetGameWorld()->GetWorld();
     EXPECT_EQ(again.Definitions().Get(again.GetVoxelAtCell(cell).type).name, "glass");
+}
+
+TEST_F(TitleScreen, AContinueWithoutASaveSaysWhyAndLoadsNothing)
+{
+    Data().day = 3; // a day was played, but no world was ever saved
+    app->Host().Scenes().LoadScene("Home");
+    app->Advance(0.1);
+    Press("UiHome", "ButtonContinue");
+    app->Advance(2.0);
+    EXPECT_EQ(app->Host().Scenes().ActiveScene().Name(), "Home");
+    ASSERT_EQ(Top(), "PopupConfirm");
+    auto* confirm = Screen("PopupConfirm");
+    EXPECT_FALSE(Voxmire::UI::FindWidget<Stage::Text>(*confirm, "TextContent")->text.empty());
+    EXPECT_TRUE(Voxmire::UI::FindChild(*confirm, "ButtonOk")->ActiveSelf());
+    EXPECT_FALSE(Data().continueGame);
+    // The title's buttons still work: a new game starts.
+    Press("PopupConfirm", "ButtonOk");
+    Press("UiHome", "ButtonNewGame");
+    for (int frame = 0; frame < 600 && app->Host().Scenes().ActiveScene().Name() == "Home"; ++frame)
+        app->Advance(1.0 / 60);
+    EXPECT_EQ(app->Host().Scenes().ActiveScene().Name(), "SampleScene");
 }
