@@ -15,6 +15,8 @@
 #include "platform/phone/DesktopStore.h"
 #include "platform/phone/DesktopUrlOpener.h"
 #include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/scene/Transform.h"
+#include "platform/stage/ui/Image.h"
 #include "platform/stage/ui/InputField.h"
 #include "platform/stage/ui/Text.h"
 #include "platform/voxel/World.h"
@@ -250,4 +252,19 @@ TEST_F(GamePopupsTest, AFailedPurchaseSaysSoWithASingleOkAndABoughtOneCreditsIts
     ASSERT_TRUE(app->Phone().Store().Answer(Phone::StoreAnswer::Bought));
     app->Advance(0.5);
     EXPECT_EQ(Data().coin, coins + 2500);
+}
+
+TEST_F(GamePopupsTest, TheChosenStarsLightUpAndPunchOnRealTimeWhileTheGameIsPaused)
+{
+    PopupRate::GetInstance()->Show(nullptr);
+    app->Advance(0.1);
+    ASSERT_EQ(app->Host().GetTime().timeScale, 0.0);
+    Press("PopupRate", "Star3");
+    auto* rate = PopupRate::GetInstance();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(rate->_stars[i]->sprite, i < 3 ? "star_light" : "star_gray") << i;
+    app->Advance(0.05);
+    EXPECT_NE(rate->_stars[0]->GetTransform().localScale, glm::vec3(1.0f)); // punching
+    EXPECT_EQ(rate->_stars[3]->GetTransform().localScale, glm::vec3(1.0f));
+    app->Advance(0.3);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(rate->_stars[i]->GetTransform().localScale, glm::vec3(1.0f)) << i;
 }

@@ -31,7 +31,8 @@ void PopupRate::OnButtonStar(int n)
         if (i < n)
         {
             star->sprite = _starLight;
-            Stage::Tweens::PunchScale(star->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.2f, 10, 1);
+            // The interface's tweens run on real time: the popup has paused the game.
+            if (auto punch = Stage::Tweens::PunchScale(star->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.2f, 10, 1)) punch->SetUpdate(true);
         }
         else
             star->sprite = _starGray;
