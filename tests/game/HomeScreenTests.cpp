@@ -8,6 +8,8 @@
 #include "game/Voxmire/UI/UiLoading.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/ui/EventSystem.h"
+#include "platform/stage/ui/RectTransform.h"
 #include "platform/stage/ui/Text.h"
 #include "platform/voxel/World.h"
 
@@ -149,4 +151,44 @@ TEST_F(TitleScreen, AContinueWithoutASaveSaysWhyAndLoadsNothing)
     for (int frame = 0; frame < 600 && app->Host().Scenes().ActiveScene().Name() == "Home"; ++frame)
         app->Advance(1.0 / 60);
     EXPECT_EQ(app->Host().Scenes().ActiveScene().Name(), "SampleScene");
+}
+
+// Every button of the title screen and of each popup lies on the screen and inside its panel, from a 4:3
+// tablet to a 20:9 phone.
+TEST_F(TitleScreen, EveryButtonFitsOnTheScreenAtEveryShape)
+{
+    const std::vector<std::string> popups = {"PopupContinue", "PopupVictory",     "PopupSettings", "PopupRate",
+                                             "PopupShop",     "PopupShopBooster", "PopupConfirm",  "PopupConfirmOk"};
+    Stage::EventSystem events(app->Host());
+    for (const auto size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(2340, 1080)})
+    {
+        events.SetScreenSize(size.x, size.y);
+        const Stage::Rect screen{0, 0, size.x, size.y};
+        const auto inside = [](const Stage::Rect& outer, const Stage::Rect& r) {
+            return r.x >= outer.x - 0.5f && r.y >= outer.y - 0.5f && r.x + r.width <= outer.x + outer.width + 0.5f &&
+                   r.y + r.height <= outer.y + outer.height + 0.5f;
+        };
+        for (const auto& name : popups)
+        {
+            Voxmire::UI::OpenPopup(name, name == "PopupConfirm" ? "A question?" : "");
+            events.ApplyScreen();
+            Stage::GameObject* root = Screen(name);
+            ASSERT_NE(root, nullptr) << name;
+            const auto panel = Voxmire::UI::FindWidget<Stage::RectTransform>(*root, "Panel")->ScreenRect();
+            EXPECT_TRUE(inside(screen, panel)) << name << " at " << size.x << "x" << size.y;
+            std::vector<Stage::Button*> buttons;
+            root->GetComponentsInChildren<Stage::Button>(buttons, true);
+            EXPECT_FALSE(buttons.empty()) << name;
+            for (const auto* b : buttons)
+                EXPECT_TRUE(inside(panel, b->GetComponent<Stage::RectTransform>()->ScreenRect()))
+                    << name << " " << b->GetGameObject().name << " at " << size.x << "x" << size.y;
+            for (auto* popup : Voxmire::UI::ShowingPopups()) popup->Hide();
+        }
+        Stage::GameObject* home = Screen("UiHome");
+        std::vector<Stage::Button*> buttons;
+        home->GetComponentsInChildren<Stage::Button>(buttons, true);
+        for (const auto* b : buttons)
+            EXPECT_TRUE(inside(screen, b->GetComponent<Stage::RectTransform>()->ScreenRect()))
+                << b->GetGameObject().name << " at " << size.x << "x" << size.y;
+    }
 }
