@@ -14,6 +14,8 @@
 #include "game/World/GameWorld.h"
 #include "platform/phone/DesktopStore.h"
 #include "platform/phone/DesktopUrlOpener.h"
+#include "platform/phone/NativeHost.h"
+#include "platform/phone/NativeProfile.h"
 #include "platform/stage/storage/JsonCodec.h"
 #include "platform/stage/scene/Transform.h"
 #include "platform/stage/ui/Image.h"
@@ -267,4 +269,22 @@ TEST_F(GamePopupsTest, TheChosenStarsLightUpAndPunchOnRealTimeWhileTheGameIsPaus
     EXPECT_EQ(rate->_stars[3]->GetTransform().localScale, glm::vec3(1.0f));
     app->Advance(0.3);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(rate->_stars[i]->GetTransform().localScale, glm::vec3(1.0f)) << i;
+}
+
+TEST_F(GamePopupsTest, AVideoThatCannotBeShownSaysSoInTheMessageBoxAndRevivesNobody)
+{
+    auto native = std::dynamic_pointer_cast<Phone::NativeHost>(app->NativeHalf());
+    ASSERT_NE(native, nullptr);
+    auto profile = Phone::NativeProfile::Parse(R"({"connection": {"reachable": false}})");
+    ASSERT_TRUE(profile.has_value());
+    native->SetProfile(std::move(*profile));
+    PopupContinue::GetInstance()->Show(nullptr);
+    Press("PopupContinue", "ButtonContinueByAd");
+    for (int frame = 0; frame < 600 && Top() != "PopupConfirm"; ++frame) app->Advance(1.0 / 60);
+    ASSERT_EQ(Top(), "PopupConfirm");
+    EXPECT_EQ(FindWidget<Stage::Text>(*Screen("PopupConfirm"), "TextContent")->text,
+              "There is no ad available, please try again later.");
+    EXPECT_TRUE(raised.empty());
+    Press("PopupConfirm", "ButtonOk");
+    EXPECT_EQ(Top(), "PopupContinue"); // the countdown goes on
 }

@@ -9,20 +9,6 @@
 
 namespace Voxmire::UI
 {
-using Engine::Manager::ServiceLocator;
-
-void PopupConfirm::Register()
-{
-    PopupBase<PopupConfirm>::Register();
-    ServiceLocator::AddService<Engine::Managers::IConfirmPopup>(this);
-}
-
-void PopupConfirm::Unregister()
-{
-    ServiceLocator::RemoveService<Engine::Managers::IConfirmPopup>(this);
-    PopupBase<PopupConfirm>::Unregister();
-}
-
 void PopupConfirm::Show(const std::string& content, std::function<void()> cbYes, std::function<void()> cbNo,
                         std::function<void()> cbOk, bool showAd)
 {

@@ -1,9 +1,10 @@
 // The game's message box: a text with Yes and No, or with OK alone (when an OK
 // action is given), and the rectangle advertisement requested with it or
 // hidden under it. Each button runs its action, forgets all three and hides
-// the box. It is also the services' IConfirmPopup (the "no ad available"
-// message). Its plain Show(callback) does nothing: a message box always has
-// its text.
+// the box. The services reach it as their IConfirmPopup (the "no ad
+// available" message) through the game's screens (GameScreens.h), which build
+// it on first use. Its plain Show(callback) does nothing: a message box always
+// has its text.
 #pragma once
 
 #include "game/Engine/Managers/IConfirmPopup.h"
@@ -49,10 +50,6 @@ public:
     static const PopupKind& Kind();
     // The runner's and the keys' way in: the text alone, Yes and No doing nothing, no advertisement.
     static void Open(const std::string& content);
-
-protected:
-    void Register() override;
-    void Unregister() override;
 
 private:
     void Press(std::function<void()> callback);
