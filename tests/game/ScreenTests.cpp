@@ -7,11 +7,17 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
+#include "game/Engine/Managers/ManagerAdmob.h"
 #include "game/Voxmire/GameApp.h"
+#include "kivo/Runtime/Kivo/IAdsManager.h"
+#include "kivo/Runtime/Kivo/IBannerAd.h"
+#include "kivo/Runtime/Kivo/IFullScreenAd.h"
+#include "platform/stage/tasks/Task.h"
 #include "game/Voxmire/UI/CraftMenu.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
 #include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "game/Voxmire/UI/UIBag9.h"
 #include "game/Voxmire/UI/UiBag.h"
 #include "game/Voxmire/UI/UiChar.h"
@@ -97,7 +103,50 @@ TEST_F(Screens, StackedPopupsKeepTheGamePausedUntilTheLastOneCloses)
     EXPECT_NE(RegisteredPopup<PopupBag>(), nullptr);
 }
 
-TEST_F(Screens, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
+// The rectangle advertisement as the popups see it: whether it is loaded, and every show and hide.
+struct Rectangle : Kivo::IBannerAd
+{
+    bool loaded = false;
+    std::vector<bool> visibility;
+    bool IsLoaded() override { return loaded; }
+    Stage::Task<bool> Load() override { co_return loaded; }
+    int AddObserver(Kivo::AdObserver) override { return 0; }
+    bool RemoveObserver(int) override { return false; }
+    void SetIsVisible(bool value) override { visibility.push_back(value); }
+    void SetAnchor(glm::vec2) override {}
+    void SetPosition(glm::vec2) override {}
+    void SetSize(glm::vec2) override {}
+};
+struct AdsWithRectangle : Kivo::IAdsManager
+{
+    std::shared_ptr<Rectangle> rectangle = std::make_shared<Rectangle>();
+    std::shared_ptr<Kivo::IBannerAd> RectangleAd() const override { return rectangle; }
+    std::shared_ptr<Kivo::IFullScreenAd> InterstitialAd() const override { return nullptr; }
+    std::shared_ptr<Kivo::IFullScreenAd> RewardedAd() const override { return nullptr; }
+};
+
+class ScreensWithAds : public Screens
+{
+protected:
+    void SetUp() override
+    {
+        Screens::SetUp();
+        admob = ServiceLocator::GetService<Engine::Managers::ManagerAdmob>();
+        kept = admob->_adsManager;
+        admob->_adsManager = ads;
+    }
+    void TearDown() override
+    {
+        // The library's ads manager goes with the game, not after it.
+        admob->_adsManager = std::move(kept);
+        Screens::TearDown();
+    }
+    Engine::Managers::ManagerAdmob* admob = nullptr;
+    std::shared_ptr<Kivo::IAdsManager> kept;
+    std::shared_ptr<AdsWithRectangle> ads = std::make_shared<AdsWithRectangle>();
+};
+
+TEST_F(ScreensWithAds, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
 {
     PopupBag::GetInstance()->_showAd = true;
     PopupChest::GetInstance()->_showAd = true;
@@ -113,6 +162,20 @@ TEST_F(Screens, TheRectangleAdStaysUpUntilTheLastPopupThatWantsItCloses)
     PopupChest::GetInstance()->Hide();
     EXPECT_EQ(data->popupShowAd, 0);
     EXPECT_EQ(data->popupCount, 0);
+    // Asked for once by the first popup, hidden once by the last.
+    EXPECT_EQ(ads->rectangle->visibility, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScreensWithAds, ThePromotionShowsOnlyWhileNoRectangleAdIsLoaded)
+{
+    auto* popup = PopupBag::GetInstance();
+    popup->_ads = app->Host().Scenes().ActiveScene().CreateObject("Promotion", &popup->GetGameObject().GetTransform());
+    popup->Show(PopupBag::Bag::BagAndCraft4, nullptr);
+    EXPECT_TRUE(popup->_ads->ActiveSelf());
+    popup->Hide();
+    ads->rectangle->loaded = true;
+    popup->Show(PopupBag::Bag::BagAndCraft4, nullptr);
+    EXPECT_FALSE(popup->_ads->ActiveSelf());
 }
 
 TEST_F(Screens, ANewHideCallbackReplacesThePendingOneAndRunsOnce)
@@ -240,6 +303,25 @@ TEST_F(Hud, ForwardShowsTheDiagonalsAndADoubleTapOnTheCentreTogglesCrouching)
     app->Advance(1);
     hud->OnBtnCenter(nullptr);
     EXPECT_TRUE(hud->_crouch);
+}
+
+TEST_F(Hud, ABlowFlashesTheWarningForHalfASecondAndTheButtonsOpenTheirPopupsByName)
+{
+    Stage::Image* warning = FindWidget<Stage::Image>(hud->GetGameObject(), "Warning");
+    ASSERT_NE(warning, nullptr);
+    app->Advance(0.1);
+    EXPECT_FALSE(warning->Enabled());
+    ServiceLocator::GetService<Engine::Manager::ManagerEvent>()->DispatcherListener(MyEventID::TakenDamage);
+    app->Advance(0.2);
+    EXPECT_TRUE(warning->Enabled());
+    app->Advance(0.4);
+    EXPECT_FALSE(warning->Enabled());
+    hud->OnBtnQuickCraftPressed();
+    EXPECT_TRUE(PopupQuickCraft::IsShowing());
+    PopupQuickCraft::GetInstance()->Hide();
+    hud->OnBtnBagPressed();
+    EXPECT_TRUE(PopupBag::IsShowing());
+    EXPECT_EQ(data->popupCount, 1);
 }
 
 struct ThrowingPlayer : World::IPlayer

@@ -40,7 +40,8 @@ void CraftMenu::RegisterEntryTemplate()
     Stage::Templates::Register(EntryTemplate, [](Stage::GameObject& entry) {
         entry.AddComponent<Stage::RectTransform>()->Place({0, 1}, {0, 0}, {96, 96});
         auto* background = entry.AddComponent<Stage::Image>();
-        background->sprite = "slot";
+        background->sprite = "button";
+        background->type = Stage::ImageType::Sliced;
         entry.AddComponent<Stage::Button>();
         auto* icon = entry.GetScene().CreateObject("Icon", &entry.GetTransform());
         icon->AddComponent<Stage::RectTransform>()->Stretch(14, 14, 14, 14);

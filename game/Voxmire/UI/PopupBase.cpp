@@ -161,7 +161,15 @@ Stage::Json PopupCommon::Describe() const
     std::vector<Stage::Text*> labels;
     GetGameObject().GetComponentsInChildren<Stage::Text>(labels);
     for (const auto* label : labels)
-        if (label->Enabled() && !label->text.empty()) texts[label->GetGameObject().name] = label->text;
+    {
+        if (!label->Enabled() || label->text.empty()) continue;
+        // Labels of the same name (a button's "Label") are told apart by their parent's name.
+        const auto& o = label->GetGameObject();
+        std::string key = o.name;
+        if ((key == "Label" || texts.contains(key)) && o.GetTransform().Parent())
+            key = o.GetTransform().Parent()->GetGameObject().name + "/" + key;
+        texts[key] = label->text;
+    }
     std::vector<Stage::Button*> all;
     GetGameObject().GetComponentsInChildren<Stage::Button>(all);
     for (const auto* button : all)

@@ -74,6 +74,14 @@ void UIBag9::SelectItem(int index)
 
 void UIBag9::Update()
 {
+    // The slot in hand is framed.
+    if (auto* player = Player(); player != nullptr && player->GetSelectedItemIndex() != _framed)
+    {
+        _framed = player->GetSelectedItemIndex();
+        for (std::size_t i = 0; i < _slots.size(); ++i)
+            if (auto* frame = _slots[i]->GetComponent<Stage::Image>())
+                frame->sprite = static_cast<int>(i) == _framed ? "slot_selected" : "slot";
+    }
     if (!_holding || _progress == nullptr) return;
     _progress->SetFillAmount(_progress->FillAmount() + static_cast<float>(GetHost().GetTime().deltaTime));
     if (_progress->FillAmount() < 1.0f) return;

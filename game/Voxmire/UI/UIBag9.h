@@ -32,6 +32,7 @@ public:
 
 private:
     char _throwKey = 0;
+    int _framed = -2; // the slot framed as the one in hand
 };
 
 } // namespace Voxmire::UI

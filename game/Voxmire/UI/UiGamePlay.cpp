@@ -16,6 +16,8 @@
 #include "game/Voxmire/UI/PopupKinds.h"
 #include "game/Voxmire/UI/UIBag9.h"
 #include "game/Voxmire/UI/UiLayout.h"
+#include "platform/stage/animation/Animator.h"
+#include "platform/stage/animation/AnimatorController.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
@@ -124,7 +126,23 @@ UiGamePlay& UiGamePlay::Build(Stage::GameObject& root, World::GameSession& sessi
     }
     hud->_txtCoin = FindWidget<Stage::Text>(root, "TxtCoin");
     hud->_dayTime = FindWidget<Stage::Text>(root, "DayTime");
-    hud->_warning = FindWidget<Stage::Image>(root, "Warning");
+    if (Stage::GameObject* warning = FindChild(root, "Warning"))
+    {
+        // The warning's state machine: "warning" plays the flash from any state, then it rests.
+        static const auto controller = [] {
+            auto c = std::make_shared<Stage::AnimatorController>();
+            c->name = "Warning";
+            c->AddTrigger("warning");
+            c->AddState("Idle", 1.0f, true);
+            auto& flash = c->AddState("Warning", WarningSeconds, false);
+            flash.transitions.push_back({"Idle", {}, true, 1.0f});
+            c->layers[0].anyState.push_back(
+                {"Warning", {{Stage::AnimatorConditionMode::If, "warning", 0.0f}}, false, 1.0f, true});
+            return std::shared_ptr<const Stage::AnimatorController>(std::move(c));
+        }();
+        hud->_warning = warning->AddComponent<Stage::Animator>(controller);
+        hud->_flash = warning->GetComponent<Stage::Image>();
+    }
     hud->_btnUpLeft = FindChild(root, "ButtonUpLeft");
     hud->_btnUpRight = FindChild(root, "ButtonUpRight");
     OnClick(root, "BtnBag", [hud] { hud->OnBtnBagPressed(); });
@@ -212,11 +230,12 @@ void UiGamePlay::Update()
         UpdateHungry();
         UpdateCoin();
     }
-    if (_warning)
+    if (_warning && _flash)
     {
-        _flash = std::max(0.0f, _flash - static_cast<float>(GetHost().GetTime().unscaledDeltaTime));
-        _warning->color.a = 0.45f * _flash / WarningSeconds;
-        _warning->SetEnabled(_flash > 0);
+        const auto state = _warning->GetCurrentAnimatorStateInfo(0);
+        const bool flashing = state.valid && state.name == "Warning" && state.normalizedTime < 1.0f;
+        _flash->color.a = flashing ? 0.45f * (1.0f - state.normalizedTime) : 0.0f;
+        _flash->SetEnabled(flashing);
     }
     if (_dayTime && _mgData && _session && _session->GetGameWorld())
         _dayTime->text = ClockText(_mgData->day, _session->GetGameWorld()->GetWorld().Clock().TimeOfDay());
@@ -278,7 +297,10 @@ void UiGamePlay::UpdateCoin()
     if (_txtCoin && _mgData) _txtCoin->text = std::to_string(_mgData->coin);
 }
 
-void UiGamePlay::OnTakenDamage() { _flash = WarningSeconds; }
+void UiGamePlay::OnTakenDamage()
+{
+    if (_warning) _warning->SetTrigger("warning");
+}
 
 void UiGamePlay::OnBtnBagPressed() { PopupBag::GetInstance()->Show(PopupBag::Bag::BagAndCraft4, nullptr); }
 void UiGamePlay::OnBtnSettingsPressed() { Open("PopupSettings"); }

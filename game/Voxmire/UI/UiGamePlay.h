@@ -17,6 +17,7 @@
 namespace Stage
 {
 class GameObject;
+class Animator;
 class Image;
 class Text;
 struct PointerEventData;
@@ -56,7 +57,7 @@ public:
     Stage::Text* _txtCoin = nullptr;
     Stage::Color _enableColor{1, 1, 1, 0.55f};
     Stage::Color _disableColor{0.1f, 0.1f, 0.12f, 0.35f};
-    Stage::Image* _warning = nullptr;
+    Stage::Animator* _warning = nullptr; // the flash: trigger "warning" plays its state "Warning"
     Stage::Text* _dayTime = nullptr;
     Stage::GameObject* _btnUpRight = nullptr;
     Stage::GameObject* _btnUpLeft = nullptr;
@@ -100,7 +101,7 @@ private:
     Managers::ManagerData* _mgData = nullptr;
     Engine::Manager::ManagerAudio* _mgAudio = nullptr;
     Engine::Manager::ManagerEvent* _mgEvent = nullptr;
-    float _flash = 0;
+    Stage::Image* _flash = nullptr; // the picture the warning's state fades
     bool _jumpHeld = false;
     char _heathKey = 0, _hungryKey = 0, _coinKey = 0, _damageKey = 0;
 };

@@ -116,7 +116,7 @@ Stage::Image* Picture(Stage::GameObject& o, const Json& w, bool raycast)
 void Grid(Stage::GameObject& o, const Json& w)
 {
     const int slots = static_cast<int>(Num(w, "slots", 0));
-    const int columns = std::max(1, static_cast<int>(Num(w, "columns", 8)));
+    const int columns = std::max(1, std::min(static_cast<int>(Num(w, "columns", 8)), static_cast<int>(Num(w, "slots", 0))));
     const float cell = Num(w, "cell", 80), gap = Num(w, "gap", 6);
     const bool counts = Flag(w, "counts", true);
     const int first = std::max(0, static_cast<int>(Num(w, "first", 0)));
