@@ -6,6 +6,10 @@
 
 #include "game/Engine/Controller/ControllerBooster.h"
 #include "game/Engine/Manager/IAPIds.h"
+#include "game/Engine/Managers/ManagerAdmob.h"
+#include "kivo/Runtime/Kivo/IAdsManager.h"
+#include "kivo/Runtime/Kivo/IBannerAd.h"
+#include "platform/stage/tasks/Task.h"
 #include "game/Voxmire/UI/PopupConfirm.h"
 #include "game/Voxmire/UI/PopupContinue.h"
 #include "game/Voxmire/UI/PopupRate.h"
@@ -287,4 +291,48 @@ TEST_F(GamePopupsTest, AVideoThatCannotBeShownSaysSoInTheMessageBoxAndRevivesNob
     EXPECT_TRUE(raised.empty());
     Press("PopupConfirm", "ButtonOk");
     EXPECT_EQ(Top(), "PopupContinue"); // the countdown goes on
+}
+
+namespace
+{
+// The rectangle advertisement as the popups see it: every show and hide.
+struct Rectangle : Kivo::IBannerAd
+{
+    std::vector<bool> visibility;
+    bool IsLoaded() override { return true; }
+    Stage::Task<bool> Load() override { co_return true; }
+    int AddObserver(Kivo::AdObserver) override { return 0; }
+    bool RemoveObserver(int) override { return false; }
+    void SetIsVisible(bool value) override { visibility.push_back(value); }
+    void SetAnchor(glm::vec2) override {}
+    void SetPosition(glm::vec2) override {}
+    void SetSize(glm::vec2) override {}
+};
+struct AdsWithRectangle : Kivo::IAdsManager
+{
+    std::shared_ptr<Rectangle> rectangle = std::make_shared<Rectangle>();
+    std::shared_ptr<Kivo::IBannerAd> RectangleAd() const override { return rectangle; }
+    std::shared_ptr<Kivo::IFullScreenAd> InterstitialAd() const override { return nullptr; }
+    std::shared_ptr<Kivo::IFullScreenAd> RewardedAd() const override { return nullptr; }
+};
+} // namespace
+
+TEST_F(GamePopupsTest, AConfirmWithoutTheAdvertisementHidesTheRectangleOfThePopupUnderIt)
+{
+    auto* admob = Engine::Manager::ServiceLocator::GetService<Engine::Managers::ManagerAdmob>();
+    auto kept = admob->_adsManager;
+    auto ads = std::make_shared<AdsWithRectangle>();
+    admob->_adsManager = ads;
+    Data().coin = 0;
+    PopupContinue::GetInstance()->Show(nullptr); // it wants the rectangle
+    EXPECT_EQ(ads->rectangle->visibility, std::vector<bool>{true});
+    Press("PopupContinue", "ButtonContinueByCoin"); // the out-of-coin confirm, without it
+    EXPECT_EQ(ads->rectangle->visibility, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Data().popupShowAd, 1); // still the continue popup's
+    Press("PopupConfirm", "ButtonNo");
+    EXPECT_EQ(Data().popupShowAd, 1);
+    PopupContinue::GetInstance()->Hide();
+    EXPECT_EQ(Data().popupShowAd, 0);
+    EXPECT_EQ(ads->rectangle->visibility.back(), false);
+    admob->_adsManager = std::move(kept); // the library's ads manager goes with the game
 }
