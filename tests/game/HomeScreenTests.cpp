@@ -192,3 +192,14 @@ TEST_F(TitleScreen, EveryButtonFitsOnTheScreenAtEveryShape)
                 << b->GetGameObject().name << " at " << size.x << "x" << size.y;
     }
 }
+
+// The title screen has no world to look at: a click anywhere on it is the screen's (the window keeps the
+// mouse free for its buttons).
+TEST_F(TitleScreen, AClickAnywhereOnTheTitleScreenLandsOnIt)
+{
+    Stage::EventSystem events(app->Host());
+    events.SetScreenSize(1280, 720);
+    events.ApplyScreen();
+    for (const auto at : {glm::vec2(5, 5), glm::vec2(640, 700), glm::vec2(1275, 360), glm::vec2(300, 200)})
+        EXPECT_NE(events.Raycast(at), nullptr) << at.x << "," << at.y;
+}
