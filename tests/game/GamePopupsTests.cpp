@@ -228,7 +228,8 @@ TEST_F(GamePopupsTest, BeforeTheStoreAnswersEveryPaidPackShowsDashesAndTheNextOp
     app->NewGame(9);
     PopupShop::GetInstance()->Show(nullptr);
     app->Advance(0.1);
-    for (const auto& pack : PopupShop::GetInstance()->Describe().at("packs"))
+    const auto shows = PopupShop::GetInstance()->Describe();
+    for (const auto& pack : shows.at("packs"))
         EXPECT_EQ(pack.at("cost"), pack.at("productId") == "" ? "Free" : "--.--") << pack.dump();
     app->Advance(40); // the store has answered meanwhile
     PopupShop::GetInstance()->Hide();
