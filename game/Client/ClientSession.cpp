@@ -67,7 +67,7 @@ bool ClientSession::StartAtHome(bool showcase) { return StartRenderer(true, show
 
 bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
 {
-    if (!StartRenderer(hud, showcase)) return false;
+    // The game first: the renderer draws nothing while the start area streams in.
     if (continueGame)
     {
         if (const auto continued = _app.Continue(); !continued.ok)
@@ -78,6 +78,7 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     }
     else
         _app.NewGame(seed);
+    if (!StartRenderer(hud, showcase)) return false;
     if (!AttachWorld())
     {
         std::fprintf(stderr, "voxmire: the world did not start\n");
