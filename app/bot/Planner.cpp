@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -26,13 +28,25 @@ std::string PlanksOf(const std::string& log) { return log.substr(0, log.size() -
 constexpr glm::ivec2 Ring[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
 constexpr glm::ivec2 Doorway{0, -1};
 constexpr int MineDepth = 12;
+// The night shaft under the hut: from the ground around, a blow reaches four units.
+constexpr int CellarDepth = 5;
 
 bool IsLeafOrLog(const std::string& type) { return IsLog(type) || type.ends_with("_leaves"); }
 } // namespace
 
 Planner::Planner(Actions& actions, Summary& summary) : _a(actions), _summary(summary), _walk(actions) {}
 
-void Planner::Take(const char* goal) { ++_summary.goals[goal]; }
+void Planner::Take(const char* goal)
+{
+    ++_summary.goals[goal];
+    // VOXMIRE_BOT_TRACE=1: one line a goal on standard error (the clock, health, hunger, where).
+    static const bool trace = std::getenv("VOXMIRE_BOT_TRACE") != nullptr;
+    if (!trace) return;
+    const Senses& s = _a.Now();
+    std::fprintf(stderr, "bot: day %d %05.2f h health %.0f hunger %.0f at (%.1f, %.1f, %.1f): %s\n", s.day,
+                 static_cast<double>(s.timeOfDay), static_cast<double>(s.health), static_cast<double>(s.hunger),
+                 static_cast<double>(s.feet.x), static_cast<double>(s.feet.y), static_cast<double>(s.feet.z), goal);
+}
 
 void Planner::Start()
 {
@@ -81,6 +95,7 @@ void Planner::Step()
         Shelter();
         return;
     }
+    if (ClimbOut() || LeaveHome()) return;
     if (Cook()) return;
     if (CraftNext()) return;
     if (!_shelter && !Door().empty() && BuildShelter()) return;
@@ -325,12 +340,26 @@ bool Planner::Cook()
     return false;
 }
 
-bool Planner::GoHome()
+bool Planner::AtHome() const
 {
     const glm::vec3 centre = Centre(_home);
-    if (glm::length(glm::vec2(centre.x - _a.Now().feet.x, centre.z - _a.Now().feet.z)) < 0.4f &&
-        std::abs(_a.Now().feet.y - centre.y) < 0.6f)
-        return true;
+    const glm::vec3 feet = _a.Now().feet;
+    // On the hut's floor, or down its shaft.
+    return glm::length(glm::vec2(centre.x - feet.x, centre.z - feet.z)) < 0.45f &&
+           feet.y > centre.y - static_cast<float>(CellarDepth) - 1.5f && feet.y < centre.y + 0.6f;
+}
+
+void Planner::ToggleDoor()
+{
+    const glm::vec3 door = Centre(_home + glm::ivec3(Doorway.x, 0, Doorway.y)) + glm::vec3(0.0f, 0.9f, 0.0f);
+    _a.HoldNothing();
+    _a.Do({{"cmd", "look_at"}, {"at", Point(door)}});
+    _a.Do({{"cmd", "use"}});
+}
+
+bool Planner::GoHome()
+{
+    if (AtHome()) return true;
     // Up the mine's stairs first when down there.
     if (_a.Now().feet.y < static_cast<float>(_home.y) - 1.5f)
     {
@@ -343,33 +372,110 @@ bool Planner::GoHome()
             _walk.WalkTo(Centre(cell), 0.45f, 6.0);
         }
     }
+    const glm::vec3 centre = Centre(_home);
     if (!_shelter) return _walk.WalkTo(centre, 0.4f, 60.0, true);
     // Through the door: stand before it, open it, go in, close it behind.
     const glm::vec3 outside = Centre(_home + glm::ivec3(Doorway.x, 0, 2 * Doorway.y));
-    const glm::vec3 door = Centre(_home + glm::ivec3(Doorway.x, 0, Doorway.y)) + glm::vec3(0.0f, 0.8f, 0.0f);
     _walk.WalkTo(outside, 0.5f, 60.0);
     for (int tries = 0; tries < 3; ++tries)
     {
-        if (_walk.WalkTo(centre, 0.35f, 3.0, true))
+        ToggleDoor();
+        if (_walk.WalkTo(centre, 0.3f, 4.0, true))
         {
-            _a.Do({{"cmd", "look_at"}, {"at", Point(door)}});
-            _a.Do({{"cmd", "use"}});
-            return true;
+            ToggleDoor();
+            _a.Look();
+            return AtHome();
         }
-        _a.Do({{"cmd", "look_at"}, {"at", Point(door)}});
-        _a.Do({{"cmd", "use"}});
-        _a.Wait(0.6);
     }
     return false;
+}
+
+bool Planner::LeaveHome()
+{
+    if (!_shelter || !AtHome()) return false;
+    Take("leave home");
+    const glm::vec3 outside = Centre(_home + glm::ivec3(Doorway.x, 0, 2 * Doorway.y));
+    for (int tries = 0; tries < 3; ++tries)
+    {
+        ToggleDoor();
+        if (_walk.WalkTo(outside, 0.5f, 4.0))
+        {
+            ToggleDoor();
+            return true;
+        }
+    }
+    ++_summary.stuck;
+    return true;
 }
 
 bool Planner::Shelter()
 {
     Take("shelter");
-    if (!GoHome()) ++_summary.stuck;
+    if (!GoHome())
+    {
+        ++_summary.stuck;
+        _a.Wait(1.0);
+        return true;
+    }
+    // A zombie's blow lands within four units through any wall: the night is spent down a shaft under the hut,
+    // the roof closed over it, deeper than a blow from the ground around reaches.
+    const glm::ivec3 roof = _home + glm::ivec3(0, 1, 0);
+    const auto& world = _a.World();
+    for (int depth = 1; depth <= CellarDepth; ++depth)
+    {
+        const glm::ivec3 below = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f)) - glm::ivec3(0, 1, 0);
+        if (below.y < _home.y - CellarDepth) break;
+        if (world.Solid(below))
+        {
+            if (!Diggable(world.TypeAt(below)) || !_a.Break(below)) break;
+            _a.Wait(0.6);
+            _a.Look();
+        }
+        if (!world.Solid(roof))
+        {
+            const std::string block = BuildingBlock();
+            if (!block.empty() && _a.Place(block, roof)) ++_summary.roofs;
+        }
+    }
     _a.HoldNothing();
     _a.Wait(4.0);
     return true;
+}
+
+bool Planner::ClimbOut()
+{
+    if (!_shelter || !AtShaft()) return false;
+    Take("climb out");
+    const auto& world = _a.World();
+    for (int step = 0; step < CellarDepth + 2 && _a.Now().feet.y < static_cast<float>(_home.y) - 0.5f; ++step)
+    {
+        // Jump, and put a block where the feet were while in the air: the shaft fills under the player.
+        const glm::ivec3 was = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
+        const std::string block = BuildingBlock();
+        if (block.empty() || !_a.Hold(block)) break;
+        _a.Do({{"cmd", "button"}, {"name", "Jump"}, {"down", true}});
+        _a.Wait(0.3);
+        _a.Do({{"cmd", "button"}, {"name", "Jump"}, {"down", false}});
+        _a.Look();
+        if (!world.Solid(was)) _a.Place(block, was);
+        _a.Wait(0.6);
+        _a.Look();
+    }
+    if (_a.Now().feet.y < static_cast<float>(_home.y) - 0.5f)
+    {
+        // No block left to climb on: a stair up through the ground instead.
+        ++_summary.stuck;
+        _walk.WalkTo(Centre(_home + glm::ivec3(Doorway.x, 0, 3 * Doorway.y)), 0.5f, 60.0, true);
+    }
+    return true;
+}
+
+bool Planner::AtShaft() const
+{
+    const glm::vec3 centre = Centre(_home);
+    const glm::vec3 feet = _a.Now().feet;
+    return glm::length(glm::vec2(centre.x - feet.x, centre.z - feet.z)) < 0.45f && feet.y < centre.y - 0.5f &&
+           feet.y > centre.y - static_cast<float>(CellarDepth) - 1.5f;
 }
 
 bool Planner::BuildShelter()

@@ -50,6 +50,11 @@ private:
     std::string Door() const;
     int Wood() const; // planks carried, with each log counted as the four planks it makes
     bool GoHome();
+    bool AtHome() const;
+    bool LeaveHome();
+    bool ClimbOut();
+    bool AtShaft() const;
+    void ToggleDoor();
     void Take(const char* goal);
 
     Actions& _a;

@@ -84,6 +84,7 @@ Stage::Json Summary::ToJson() const
         {"killed", killed},
         {"meals", meals},
         {"shelterBuilt", shelterBuilt},
+        {"roofs", roofs},
         {"goals", goals},
         {"stuck", stuck},
         {"refused", refused},
