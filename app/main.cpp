@@ -6,13 +6,14 @@
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
 //                                the headless runner: JSON command lines in, JSON results out
-//   voxmire sim --bot [--days N] [--seed S] [--data-dir DIR]
+//   voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]
 //                                the automatic player: plays a new game by itself, prints a JSON summary
 //   any of them with --native-half=desktop|java
 //                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
 //   voxmire --help               this usage
 // An unknown option is an error: the usage goes to standard error and the exit code is 2.
 #include "app/bot/Bot.h"
+#include "app/bot/Traveller.h"
 #include "app/sim/Sim.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
@@ -127,7 +128,7 @@ private:
     std::filesystem::path _scratch;
 };
 
-int PlayBot(const std::filesystem::path& dataDir, int days, std::uint64_t seed)
+int PlayBot(const std::filesystem::path& dataDir, int days, std::uint64_t seed, int travel)
 {
     ScratchFolder folder(dataDir);
     Voxmire::Bot::BotOptions options;
@@ -135,7 +136,7 @@ int PlayBot(const std::filesystem::path& dataDir, int days, std::uint64_t seed)
     options.seed = seed;
     options.dataDir = folder.Path();
     options.mainStarted = MainStarted;
-    const auto summary = Voxmire::Bot::Play(options);
+    const auto summary = travel > 0 ? Voxmire::Bot::Travel(options, travel) : Voxmire::Bot::Play(options);
     std::cout << summary.dump() << "\n";
     return summary.value("ok", false) ? 0 : 1;
 }
@@ -222,7 +223,7 @@ static int Run(int argc, char** argv)
                "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
                "          [--no-hud] [--showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
-               "  voxmire sim --bot [--days N] [--seed S] [--data-dir DIR]\n"
+               "  voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]\n"
                "  voxmire --help\n"
                "Each takes --native-half=desktop|java (Kivo's native half; java: its Java half on an embedded JVM).");
     std::string dataDir;
@@ -263,6 +264,9 @@ static int Run(int argc, char** argv)
     sim->add_flag("--bot", bot, "the automatic player: plays a new game by itself and prints a JSON summary");
     sim->add_option("--days", botDays, "with --bot: the days to play (dawns to pass)")->check(CLI::Range(1, 1000));
     sim->add_option("--seed", botSeed, "with --bot: the new game's seed");
+    int travel = 0;
+    sim->add_option("--travel", travel, "with --bot: the travelling soak, this many teleports across the world")
+        ->check(CLI::Range(1, 1000));
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
     sim->add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
         ->check(CheckNativeHalf);
@@ -286,8 +290,8 @@ static int Run(int argc, char** argv)
     if (sim->parsed())
     {
         if (demo) return PlayDemo(dataDir);
-        if (bot) return PlayBot(dataDir, botDays, botSeed);
-        if (sim->count("--days") > 0 || sim->count("--seed") > 0)
+        if (bot) return PlayBot(dataDir, botDays, botSeed, travel);
+        if (sim->count("--days") > 0 || sim->count("--seed") > 0 || sim->count("--travel") > 0)
         {
             std::cerr << "voxmire: --days and --seed of sim go with --bot\n";
             return 2;

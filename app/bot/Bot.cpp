@@ -4,6 +4,11 @@
 #include "app/bot/Planner.h"
 #include "app/bot/Summary.h"
 #include "app/sim/Sim.h"
+#include "game/Voxmire/GameApp.h"
+#include "game/World/GameWorld.h"
+#include "platform/stage/scene/Scene.h"
+#include "platform/stage/scene/SceneManager.h"
+#include "platform/voxel/World.h"
 #include "platform/stage/storage/JsonCodec.h"
 
 namespace Voxmire::Bot
@@ -48,6 +53,12 @@ Stage::Json Play(const BotOptions& options)
             summary.daysSurvived += s.day - day;
             day = s.day;
             summary.rssAtDawn.push_back(ResidentBytes());
+            summary.chunksAtDawn.push_back(s.chunks);
+            auto* world = sim.Game().Session().GetGameWorld();
+            summary.modifiedAtDawn.push_back(
+                world ? static_cast<int>(world->GetWorld().ModifiedChunks().size()) : 0);
+            summary.objectsAtDawn.push_back(
+                static_cast<int>(sim.Game().Host().Scenes().ActiveScene().ObjectCount()));
         }
         if (s.gameTime > limit)
         {

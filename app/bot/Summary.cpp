@@ -54,7 +54,9 @@ void Summary::CountLog(const Stage::Json& lines)
 
 Stage::Json Summary::ToJson() const
 {
-    Stage::Json memory{{"rssStartBytes", rssStart}, {"rssEndBytes", rssEnd}, {"rssAtDawnBytes", rssAtDawn}};
+    Stage::Json memory{{"rssStartBytes", rssStart}, {"rssEndBytes", rssEnd}, {"rssAtDawnBytes", rssAtDawn},
+                       {"chunksAtDawn", chunksAtDawn}, {"modifiedChunksAtDawn", modifiedAtDawn},
+                       {"sceneObjectsAtDawn", objectsAtDawn}};
     // The growth from the second dawn to the last one, in percent (null with fewer than three dawns).
     if (rssAtDawn.size() >= 3 && rssAtDawn[1] > 0)
         memory["growthAfterDay2Percent"] =

@@ -37,6 +37,10 @@ struct Summary
     double firstPlayableFrameSeconds = -1; // from the process's start (the kernel's record of it)
     double firstPlayableFrameSinceMain = -1;
     std::vector<long long> rssAtDawn;       // bytes, one per dawn passed
+    // At each dawn too: the chunks loaded, those modified (kept for the save), the scene's objects.
+    std::vector<int> chunksAtDawn;
+    std::vector<int> modifiedAtDawn;
+    std::vector<int> objectsAtDawn;
     long long rssStart = 0;
     long long rssEnd = 0;
     int errors = 0;
