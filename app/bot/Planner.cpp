@@ -31,6 +31,13 @@ constexpr int MineDepth = 12;
 // The night shaft under the hut: from the ground around, a blow reaches four units.
 constexpr int CellarDepth = 5;
 
+int Placed(const Summary& summary)
+{
+    int n = 0;
+    for (const auto& [item, count] : summary.placed) n += count;
+    return n;
+}
+
 bool IsLeafOrLog(const std::string& type) { return IsLog(type) || type.ends_with("_leaves"); }
 } // namespace
 
@@ -50,10 +57,13 @@ void Planner::Take(const char* goal)
 
 void Planner::Start()
 {
-    const Senses& s = _a.Look();
+    _home = CellOf(_a.Look().feet);
+    FindSite(CellOf(_a.Now().feet));
+}
+
+void Planner::FindSite(const glm::ivec3& start)
+{
     const auto& world = _a.World();
-    const glm::ivec3 start = CellOf(s.feet);
-    _home = start;
     // The flat ground nearest the start with five by five cells of room (the hut and its stations).
     for (int radius = 0; radius <= 20; ++radius)
     {
@@ -80,6 +90,12 @@ void Planner::Start()
             }
         if (best)
         {
+            if (*best != _home)
+            {
+                // A new home: its mine starts afresh beside it.
+                _mineStep = 0;
+                _mineDirection = 0;
+            }
             _home = *best;
             break;
         }
@@ -88,7 +104,19 @@ void Planner::Start()
 
 void Planner::Step()
 {
-    const Senses& s = _a.Look();
+    const double before = _a.Look().gameTime;
+    Decide();
+    // A goal that got nowhere without letting time pass would be taken up again at once, forever: time goes on.
+    if (_a.Look().gameTime - before < 0.05)
+    {
+        ++_summary.idle;
+        _a.Wait(0.5);
+    }
+}
+
+void Planner::Decide()
+{
+    const Senses& s = _a.Now();
     if (Revive() || Defend() || EatIfHungry()) return;
     if (s.Evening() && _shelter)
     {
@@ -487,6 +515,12 @@ bool Planner::BuildShelter()
     if (!_walk.WalkTo(centre, 0.3f, 60.0, true) || CellOf(_a.Look().feet + glm::vec3(0, 0.2f, 0)) != _home)
     {
         ++_summary.stuck;
+        if (++_failures > 3)
+        {
+            _failures = 0;
+            _doorPlaced = false;
+            FindSite(CellOf(_a.Now().feet) + glm::ivec3(6, 0, 6));
+        }
         return false;
     }
     const auto& world = _a.World();
@@ -497,6 +531,7 @@ bool Planner::BuildShelter()
         return !block.empty() && _a.Place(block, cell);
     };
     bool whole = true;
+    const int placedBefore = Placed(_summary);
     for (const auto& r : Ring)
         if (r != Doorway) whole = place(_home + glm::ivec3(r.x, 0, r.y)) && whole;
     const glm::ivec3 doorway = _home + glm::ivec3(Doorway.x, 0, Doorway.y);
@@ -507,6 +542,15 @@ bool Planner::BuildShelter()
     {
         _shelter = true;
         _summary.shelterBuilt = true;
+        return true;
+    }
+    if (Placed(_summary) == placedBefore && ++_failures > 3)
+    {
+        // Nothing would go up here (the ground was dug away, something stands in the ring): a new site.
+        _failures = 0;
+        ++_summary.stuck;
+        _doorPlaced = false;
+        FindSite(CellOf(_a.Now().feet) + glm::ivec3(6, 0, 6));
     }
     return true;
 }

@@ -29,6 +29,9 @@ public:
     void Step();
 
 private:
+    void Decide();
+    // Moves home to the flat ground nearest the cell with room for the hut and its stations.
+    void FindSite(const glm::ivec3& start);
     // Goals, in the order they are weighed.
     bool Revive();
     bool Defend();

@@ -89,6 +89,7 @@ Stage::Json Summary::ToJson() const
         {"roofs", roofs},
         {"goals", goals},
         {"stuck", stuck},
+        {"idle", idle},
         {"refused", refused},
         {"firstRefusals", firstRefusals},
         {"maxChunks", maxChunks},

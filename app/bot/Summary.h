@@ -26,6 +26,7 @@ struct Summary
     int meals = 0;
     int deaths = 0;
     int stuck = 0; // goals given up because the player could not get on
+    int idle = 0; // goals that let no time pass (time was let run then)
     int refused = 0; // runner commands answered ok:false
     std::vector<std::string> firstRefusals;
     bool shelterBuilt = false;
