@@ -27,7 +27,7 @@ std::string PlanksOf(const std::string& log) { return log.substr(0, log.size() -
 // sides; the last one is the doorway.
 constexpr glm::ivec2 Ring[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};
 constexpr glm::ivec2 Doorway{0, -1};
-constexpr int MineDepth = 12;
+constexpr int MineDepth = 16;
 // The night shaft under the hut: from the ground around, a blow reaches four units.
 constexpr int CellarDepth = 5;
 
@@ -644,7 +644,7 @@ bool Planner::Mine(int wantedBlocks)
         // Ore within reach of the new step.
         for (int ores = 0; ores < 4; ++ores)
         {
-            const auto ore = world.Nearest(_a.Now().feet, 3, 2, 3, IsOre);
+            const auto ore = world.Nearest(_a.Now().feet, 4, 3, 4, IsOre);
             if (!ore || !_a.Break(*ore)) break;
         }
     }

@@ -1,12 +1,14 @@
 // The automatic player as a program: `voxmire sim --bot` plays a new game for
 // a day on the manual clock and its summary must show a day survived with the
 // crafting chain, the shelter and no error in the log; the travelling soak
-// must keep the loaded chunks within the visible area at every stop.
+// must keep the loaded chunks within the visible area and the memory level
+// from stop to stop.
 #include "platform/stage/storage/JsonCodec.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,11 +32,18 @@ struct Folder
     }
 };
 
+// The program under test; VOXMIRE_RUNNER names another build (an older one, to see a fault it had).
+std::string Program()
+{
+    const char* other = std::getenv("VOXMIRE_RUNNER");
+    return other != nullptr && *other != '\0' ? other : VOXMIRE_BINARY;
+}
+
 // Runs the program with the arguments (no shell words in them) and reads its summary line.
 Stage::Json Summary(const std::string& arguments, const fs::path& data)
 {
-    const std::string command = std::string(VOXMIRE_BINARY) + " sim --bot " + arguments + " --data-dir '" +
-                                data.string() + "' 2>/dev/null";
+    const std::string command = Program() + " sim --bot " + arguments + " --data-dir '" + data.string() +
+                                "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) return nullptr;
     std::string out;
@@ -72,14 +81,14 @@ TEST(BotSoak, ADayOfPlayCraftsTheChainBuildsTheHutAndLogsNoError)
     EXPECT_EQ(s["memory"]["rssAtDawnBytes"].size(), 1u);
 }
 
-TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksWithinTheVisibleArea)
+TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
 {
     Folder data;
-    const auto s = Summary("--travel 3 --seed 5", data.path);
+    const auto s = Summary("--travel 6 --seed 5", data.path);
     ASSERT_TRUE(s.is_object()) << s.dump();
     EXPECT_TRUE(s["ok"].get<bool>()) << s.dump();
     EXPECT_EQ(s["log"]["errors"], 0) << s["log"].dump();
-    ASSERT_EQ(s["stops"].size(), 3u);
+    ASSERT_EQ(s["stops"].size(), 6u);
     // The visible distance of 8 chunks holds about 2,300 chunks around the player (a column of 17 by 17,
     // the heights the terrain spans); what was left behind is dropped.
     for (const auto& stop : s["stops"])
@@ -88,5 +97,11 @@ TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksWithinTheVisibleArea)
         EXPECT_LT(stop["chunks"].get<int>(), 3000) << stop.dump();
     }
     // An hour of game time of walking at each stop.
-    EXPECT_GE(s["gameSeconds"].get<double>(), 3 * 50.0);
+    EXPECT_GE(s["gameSeconds"].get<double>(), 6 * 50.0);
+    // The same number of chunks at every stop, so the same memory: the chunks dropped on the main thread
+    // go back, they do not pile up in the workers' allocation arenas (which took a third more by the sixth
+    // stop).
+    const double first = s["stops"][0]["rssBytes"].get<double>();
+    const double last = s["stops"][5]["rssBytes"].get<double>();
+    EXPECT_LT(last, first * 1.15) << s["stops"].dump();
 }
