@@ -36,6 +36,9 @@ Stage::Json Play(const BotOptions& options)
     summary.firstPlayableFrameSeconds = SecondsSinceProcessStart();
     summary.firstPlayableFrameSinceMain = Since(options.mainStarted);
     summary.rssStart = ResidentBytes();
+    // The starting kit is in the bags already: only what comes after counts as gathered.
+    actions.Look();
+    summary.gathered.clear();
 
     Planner planner(actions, summary);
     planner.Start();

@@ -118,6 +118,9 @@ void Planner::Decide()
 {
     const Senses& s = _a.Now();
     if (Revive() || Defend() || EatIfHungry()) return;
+    // Nothing to eat and the bar going down: food first (by day; at night only when starving).
+    const bool raw = s.Count("raw_porkchop") + s.Count("raw_chicken") + s.Count("raw_cod") > 0;
+    if (Food().empty() && !raw && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
     if (s.Evening() && _shelter)
     {
         Shelter();
