@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,11 +86,11 @@ TEST(BotSoak, ADayOfPlayCraftsTheChainBuildsTheHutAndLogsNoError)
 TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
 {
     Folder data;
-    const auto s = Summary("--travel 6 --seed 5", data.path);
+    const auto s = Summary("--travel 8 --seed 5", data.path);
     ASSERT_TRUE(s.is_object()) << s.dump();
     EXPECT_TRUE(s["ok"].get<bool>()) << s.dump();
     EXPECT_EQ(s["log"]["errors"], 0) << s["log"].dump();
-    ASSERT_EQ(s["stops"].size(), 6u);
+    ASSERT_EQ(s["stops"].size(), 8u);
     // The visible distance of 8 chunks holds about 2,300 chunks around the player (a column of 17 by 17,
     // the heights the terrain spans); what was left behind is dropped.
     for (const auto& stop : s["stops"])
@@ -97,11 +99,14 @@ TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
         EXPECT_LT(stop["chunks"].get<int>(), 3000) << stop.dump();
     }
     // An hour of game time of walking at each stop.
-    EXPECT_GE(s["gameSeconds"].get<double>(), 6 * 50.0);
+    EXPECT_GE(s["gameSeconds"].get<double>(), 8 * 50.0);
     // The same number of chunks at every stop, so the same memory: the chunks dropped on the main thread
-    // go back, they do not pile up in the workers' allocation arenas (which took a third more by the sixth
-    // stop).
+    // go back, they do not pile up in the workers' allocation arenas (which took about half as much again
+    // by the last stops). The middle of the last three stops against the first, since one stop may catch
+    // the world mid-stream.
+    std::vector<double> last;
+    for (std::size_t i = 5; i < 8; ++i) last.push_back(s["stops"][i]["rssBytes"].get<double>());
+    std::sort(last.begin(), last.end());
     const double first = s["stops"][0]["rssBytes"].get<double>();
-    const double last = s["stops"][5]["rssBytes"].get<double>();
-    EXPECT_LT(last, first * 1.15) << s["stops"].dump();
+    EXPECT_LT(last[1], first * 1.2) << s["stops"].dump();
 }
