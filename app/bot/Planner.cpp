@@ -29,7 +29,7 @@ constexpr glm::ivec2 Ring[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {-1, 
 constexpr glm::ivec2 Doorway{0, -1};
 constexpr int MineDepth = 16;
 // The night shaft under the hut: from the ground around, a blow reaches four units.
-constexpr int CellarDepth = 5;
+constexpr int CellarDepth = 6;
 
 int Placed(const Summary& summary)
 {
@@ -120,8 +120,8 @@ void Planner::Decide()
     if (Revive() || Defend() || EatIfHungry()) return;
     // Nothing to eat and the bar going down: food first (by day; at night only when starving).
     const bool raw = s.Count("raw_porkchop") + s.Count("raw_chicken") + s.Count("raw_cod") > 0;
-    if (Food().empty() && !raw && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
-    if (s.Evening() && _shelter)
+    if (Food().empty() && !raw && !_burrow && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
+    if (s.Evening())
     {
         Shelter();
         return;
@@ -148,6 +148,7 @@ bool Planner::Revive()
     // What the continue popup's countdown does when it runs out: the free revival at home.
     _a.Wait(1.0);
     _a.Do({{"cmd", "raise"}, {"event", "ReviveFree"}});
+    _burrow.reset(); // revived at home, out of any shaft
     _a.Wait(3.0);
     _a.Look();
     return true;
@@ -442,46 +443,58 @@ bool Planner::LeaveHome()
 bool Planner::Shelter()
 {
     Take("shelter");
-    if (!GoHome())
+    if (_burrow) // down already: the night passes
     {
-        ++_summary.stuck;
-        _a.Wait(1.0);
+        _a.HoldNothing();
+        _a.Wait(4.0);
         return true;
     }
-    // A zombie's blow lands within four units through any wall: the night is spent down a shaft under the hut,
-    // the roof closed over it, deeper than a blow from the ground around reaches.
-    const glm::ivec3 roof = _home + glm::ivec3(0, 1, 0);
+    // Home through the door when the hut stands; where it cannot get there, down where it stands.
+    if (!GoHome()) ++_summary.stuck;
+    Burrow();
+    _a.HoldNothing();
+    _a.Wait(2.0);
+    return true;
+}
+
+void Planner::Burrow()
+{
+    // A zombie's blow lands within four units whatever stands between, so walls alone do not keep it off:
+    // the night is spent at the foot of a shaft dug six cells down, closed over the head.
     const auto& world = _a.World();
-    for (int depth = 1; depth <= CellarDepth; ++depth)
+    const glm::ivec3 top = CellOf(_a.Look().feet + glm::vec3(0.0f, 0.2f, 0.0f));
+    for (int depth = 0; depth < CellarDepth; ++depth)
     {
         const glm::ivec3 below = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f)) - glm::ivec3(0, 1, 0);
-        if (below.y < _home.y - CellarDepth) break;
-        if (world.Solid(below))
-        {
-            if (!Diggable(world.TypeAt(below)) || !_a.Break(below)) break;
-            _a.Wait(0.6);
-            _a.Look();
-        }
-        if (!world.Solid(roof))
-        {
-            const std::string block = BuildingBlock();
-            if (!block.empty() && _a.Place(block, roof)) ++_summary.roofs;
-        }
+        if (!world.Solid(below)) break;
+        if (!Diggable(world.TypeAt(below)) || world.Liquid(below - glm::ivec3(0, 1, 0)) || !_a.Break(below)) break;
+        _a.Wait(0.6);
+        _a.Look();
     }
-    _a.HoldNothing();
-    _a.Wait(4.0);
-    return true;
+    const glm::ivec3 bottom = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
+    if (bottom.y >= top.y) return; // nothing dug: the night is spent on its feet, fighting
+    const glm::ivec3 seal = bottom + glm::ivec3(0, 2, 0);
+    const std::string block = BuildingBlock();
+    if (!world.Solid(seal) && !block.empty() && _a.Place(block, seal)) ++_summary.roofs;
+    _burrow = Burrowed{top, bottom};
+    ++_summary.burrows;
 }
 
 bool Planner::ClimbOut()
 {
-    if (!_shelter || !AtShaft()) return false;
+    if (!_burrow) return false;
     Take("climb out");
     const auto& world = _a.World();
-    for (int step = 0; step < CellarDepth + 2 && _a.Now().feet.y < static_cast<float>(_home.y) - 0.5f; ++step)
+    const Burrowed b = *_burrow;
+    _burrow.reset();
+    // The seal over the head first, then up: jump, and put a block where the feet were while in the air.
+    const glm::ivec3 over = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f)) + glm::ivec3(0, 2, 0);
+    if (over.y <= b.top.y + 1 && world.Solid(over)) _a.Break(over);
+    for (int step = 0; step < CellarDepth + 3 && _a.Now().feet.y < static_cast<float>(b.top.y) - 0.01f; ++step)
     {
-        // Jump, and put a block where the feet were while in the air: the shaft fills under the player.
         const glm::ivec3 was = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
+        const glm::ivec3 head = was + glm::ivec3(0, 2, 0);
+        if (world.Solid(head) && Diggable(world.TypeAt(head))) _a.Break(head);
         const std::string block = BuildingBlock();
         if (block.empty() || !_a.Hold(block)) break;
         _a.Do({{"cmd", "button"}, {"name", "Jump"}, {"down", true}});
@@ -492,21 +505,14 @@ bool Planner::ClimbOut()
         _a.Wait(0.6);
         _a.Look();
     }
-    if (_a.Now().feet.y < static_cast<float>(_home.y) - 0.5f)
+    if (_a.Now().feet.y < static_cast<float>(b.top.y) - 0.5f)
     {
         // No block left to climb on: a stair up through the ground instead.
         ++_summary.stuck;
-        _walk.WalkTo(Centre(_home + glm::ivec3(Doorway.x, 0, 3 * Doorway.y)), 0.5f, 60.0, true);
+        _walk.WalkTo(_a.Now().feet + glm::vec3(8.0f, static_cast<float>(b.top.y) - _a.Now().feet.y, 0.0f), 0.5f, 60.0,
+                     true);
     }
     return true;
-}
-
-bool Planner::AtShaft() const
-{
-    const glm::vec3 centre = Centre(_home);
-    const glm::vec3 feet = _a.Now().feet;
-    return glm::length(glm::vec2(centre.x - feet.x, centre.z - feet.z)) < 0.45f && feet.y < centre.y - 0.5f &&
-           feet.y > centre.y - static_cast<float>(CellarDepth) - 1.5f;
 }
 
 bool Planner::BuildShelter()

@@ -56,7 +56,7 @@ private:
     bool AtHome() const;
     bool LeaveHome();
     bool ClimbOut();
-    bool AtShaft() const;
+    void Burrow();
     void ToggleDoor();
     void Take(const char* goal);
 
@@ -68,6 +68,13 @@ private:
     std::optional<glm::vec3> _furnace;
     bool _shelter = false;
     bool _doorPlaced = false;
+    // The shaft the night is spent in: where it was dug from and its foot.
+    struct Burrowed
+    {
+        glm::ivec3 top;
+        glm::ivec3 bottom;
+    };
+    std::optional<Burrowed> _burrow;
     // The mine: a staircase from beside the hut, then a level tunnel.
     int _mineDirection = 0;
     int _mineStep = 0;

@@ -86,6 +86,7 @@ Stage::Json Summary::ToJson() const
         {"killed", killed},
         {"meals", meals},
         {"shelterBuilt", shelterBuilt},
+        {"burrows", burrows},
         {"roofs", roofs},
         {"goals", goals},
         {"stuck", stuck},

@@ -30,7 +30,8 @@ struct Summary
     int refused = 0; // runner commands answered ok:false
     std::vector<std::string> firstRefusals;
     bool shelterBuilt = false;
-    int roofs = 0; // the roof block over the hut's cellar, placed
+    int burrows = 0; // nights begun down a shaft
+    int roofs = 0;   // shafts closed over the head
     int daysSurvived = 0;
     long long frames = 0;
     double gameSeconds = 0;
