@@ -184,7 +184,9 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
         ASSERT_TRUE(runner.Send(R"({"cmd":"give","item":"cobblestone","count":1})")["ok"].get<bool>());
         ASSERT_TRUE(runner.Send(TimeCommand(moved + 1))["ok"].get<bool>());
         if (kind == SaveKind::FocusAfterPause)
+        {
             ASSERT_TRUE(runner.Send(R"({"cmd":"pause","value":true})")["ok"].get<bool>()) << runner.Stderr();
+        }
         const Committed before = ReadCommitted(data, dir / "peek");
         const long delay =
             static_cast<long>(random.Range(0.0f, 1.5f) * static_cast<float>(micros[static_cast<int>(kind)]));

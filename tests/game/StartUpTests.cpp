@@ -54,7 +54,7 @@ protected:
     static bool HasObject(Stage::Scene& scene, const std::string& name)
     {
         const auto roots = scene.RootObjects();
-        return std::any_of(roots.begin(), roots.end(), [&](auto* o) { return o->Name() == name; });
+        return std::any_of(roots.begin(), roots.end(), [&](auto* o) { return o->name == name; });
     }
 
     fs::path dir;
