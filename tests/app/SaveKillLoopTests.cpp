@@ -126,7 +126,8 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
     const int blocks = kills + 1;
     Stage::Random random(static_cast<std::uint64_t>(seed));
 
-    // A new game with a row of blocks to move, saved whole; the round trip of each kind of save is timed.
+    // A new game with a row of blocks to move, saved whole; the round trip of each kind of save is timed
+    // (and again in every round, by the process that is killed).
     long micros[3] = {0, 0, 0};
     {
         RunnerProcess runner(data, dir / "setup.txt");
@@ -177,6 +178,20 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
         answered = moved;
         if (round == kills) break;
 
+        // This process's own round trips, from a whole save of what was continued (it changes nothing
+        // that is checked): the first saves of a fresh process take longer than the set-up's.
+        {
+            const auto start = Clock::now();
+            ASSERT_TRUE(runner.Send(R"({"cmd":"pause","value":true})")["ok"].get<bool>()) << runner.Stderr();
+            const auto paused = Clock::now();
+            ASSERT_TRUE(runner.Send(R"({"cmd":"focus","value":false})")["ok"].get<bool>()) << runner.Stderr();
+            const auto focused = Clock::now();
+            using std::chrono::microseconds, std::chrono::duration_cast;
+            micros[static_cast<int>(SaveKind::PauseAlone)] = duration_cast<microseconds>(paused - start).count();
+            micros[static_cast<int>(SaveKind::FocusAfterPause)] = duration_cast<microseconds>(focused - paused).count();
+            micros[static_cast<int>(SaveKind::Background)] = duration_cast<microseconds>(focused - start).count();
+        }
+
         // One block from the world into the bag and the clock of that moment, then a save that is killed.
         const auto kind = static_cast<SaveKind>(round % 3);
         SCOPED_TRACE(KindName(kind));
@@ -218,8 +233,8 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
 
     std::sort(delays.begin(), delays.end());
     std::ostringstream figures;
-    figures << kills << " kills; round trips: save " << micros[0] << " us, pause " << micros[1] << " us, focus "
-            << micros[2] << " us; kills " << delays.front() << " to " << delays.back() << " us (median "
+    figures << kills << " kills; round trips of the last round: save " << micros[0] << " us, pause " << micros[1]
+            << " us, focus " << micros[2] << " us; kills " << delays.front() << " to " << delays.back() << " us (median "
             << delays[delays.size() / 2] << " us) after the save was asked for; saves: " << beforeBoth
             << " before either commit, " << between << " between the bags' and the world's, " << worldOnly
             << " after the world's alone, " << afterBoth << " after both; pauses: " << pauseBefore
