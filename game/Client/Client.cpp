@@ -99,6 +99,7 @@ int RunScreenshot(const ScreenshotOptions& options)
 
 int RunClient(const ClientOptions& options)
 {
+    const auto started = std::chrono::steady_clock::now();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -133,6 +134,7 @@ int RunClient(const ClientOptions& options)
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
+    bool drawnOnce = false;
     while (running)
     {
         window.PollEvents([&](const SDL_Event& e) {
@@ -178,6 +180,12 @@ int RunClient(const ClientOptions& options)
         s.Tick(dt);
         s.Host().RunFrame();
         window.Swap();
+        if (!drawnOnce)
+        {
+            drawnOnce = true;
+            std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        }
         ++frames;
         statusTimer += dt;
         if (statusTimer >= 0.5)
