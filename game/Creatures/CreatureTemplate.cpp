@@ -220,8 +220,10 @@ void BuildGhost(Stage::GameObject& o, const CreatureTemplate& t)
 
 void RegisterCreatureTemplates(const CreatureTemplates& templates)
 {
-    for (const auto& [kind, t] : templates.kinds)
+    for (const auto& [kind, description] : templates.kinds)
     {
+        // A copy for the builders to keep (clang 14 cannot capture a structured binding).
+        const auto t = description;
         const std::string name = World::ToString(kind);
         if (!Stage::Templates::Has("Mobs/" + name))
             Stage::Templates::Register("Mobs/" + name, [t](Stage::GameObject& o) { BuildCreature(o, t); });
