@@ -96,6 +96,7 @@ int RunScreenshot(const ScreenshotOptions& options)
 
 int RunClient(const ClientOptions& options)
 {
+    const auto started = std::chrono::steady_clock::now();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -141,6 +142,7 @@ int RunClient(const ClientOptions& options)
     double statusTimer = 0;
     int frames = 0;
     std::string summonKeys; // the debug summon keys pressed this frame
+    bool drawnOnce = false;
     while (running)
     {
         summonKeys.clear();
@@ -204,6 +206,12 @@ int RunClient(const ClientOptions& options)
         // view, where the middle of the picture is the player's own head.
         s.Renderer().SetCrosshair(!screenOpen && !s.ThirdPerson());
         window.Swap();
+        if (!drawnOnce)
+        {
+            drawnOnce = true;
+            std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+        }
         ++frames;
         statusTimer += dt;
         if (statusTimer >= 0.5)
