@@ -33,8 +33,8 @@ Stage::GameObject& Screen(Sim& sim, const std::string& name)
 {
     for (auto* popup : UI::ShowingPopups())
         if (popup->ClassName() == name) return popup->GetGameObject();
-    if (name == "UiGamePlay")
-        if (auto* hud = sim.Game().Host().Scenes().ActiveScene().Find("UiGamePlay"); hud && hud->ActiveInHierarchy())
+    if (name == "UiGamePlay" || name == "UiHome")
+        if (auto* hud = sim.Game().Host().Scenes().ActiveScene().Find(name); hud && hud->ActiveInHierarchy())
             return *hud;
     throw CommandError("no open screen \"" + name + "\"");
 }

@@ -13,6 +13,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "game/World/ItemLookup.h"
+#include "game/World/WorldOperations.h"
+#include "platform/voxel/WorldItem.h"
 #include "platform/stage/scene/Camera.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/MeshRenderer.h"
@@ -37,13 +40,37 @@ float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell) { retu
 
 ClientSession::~ClientSession()
 {
+    _app.Host().Scenes().sceneLoaded.RemoveTarget(this);
     if (_renderer) _app.Host().RemoveSystem(_renderer.get());
     // The scenes go before the systems their objects use.
     _app.Host().Scenes().UnloadAll();
 }
 
+bool ClientSession::StartRenderer(bool hud, bool showcase)
+{
+    if (_renderer) return true;
+    _hudShown = hud;
+    _showcase = showcase;
+    // Missing or broken look files are logged; what they would have described is drawn plain.
+    LoadGameLooks(_looks);
+    if (!_font.Load()) return false;
+    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
+    if (!_renderer->Init()) return false;
+    Host().AddSystem(_renderer.get());
+    // The game scene's world comes and goes with its scene (the title screen has none).
+    Host().Scenes().sceneLoaded.Add(Stage::Delegate<void(Stage::Scene&)>::Make(this, &_sceneKey, [this](Stage::Scene& scene) {
+        if (_world != nullptr && scene.Name() != Voxmire::GameApp::GameScene) DetachWorld();
+    }));
+    // The store's purchase dialogue outlives the scenes: a coin pack is bought on the title screen too.
+    if (hud) _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().PersistentScene(), _app.Phone().Store());
+    return true;
+}
+
+bool ClientSession::StartAtHome(bool showcase) { return StartRenderer(true, showcase); }
+
 bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
 {
+    // The game first: the renderer draws nothing while the start area streams in.
     if (continueGame)
     {
         if (const auto continued = _app.Continue(); !continued.ok)
@@ -54,25 +81,27 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     }
     else
         _app.NewGame(seed);
-    // The game's world and player, once, from the running game.
-    auto* game = _app.Session().GetGameWorld();
-    if (game == nullptr || !game->IsInitialised())
+    if (!StartRenderer(hud, showcase)) return false;
+    if (!AttachWorld())
     {
         std::fprintf(stderr, "voxmire: the world did not start\n");
         return false;
     }
+    return true;
+}
+
+bool ClientSession::AttachWorld()
+{
+    // The game's world and player, from the running game, once its world is up.
+    auto* game = _app.Session().GetGameWorld();
+    if (game == nullptr || !game->IsInitialised()) return false;
     _world = &game->GetWorld();
     _spawn = game->SpawnPoint();
     _focus = game->Focus();
     _gamePlayer = _app.Session().GetGamePlayer();
 
-    // Missing or broken look files are logged; what they would have described is drawn plain.
-    LoadGameLooks(_looks);
-    if (!_font.Load()) return false;
     WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _voxelLooks);
     _source = std::make_unique<WorldChunkSource>(*_world);
-    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
-    if (!_renderer->Init()) return false;
     _renderer->SetVisibleDistance(_world->VisibleDistance());
     _renderer->SetSource(_source.get());
     _renderer->SetClock([this] { return _world->Clock().TimeOfDay(); });
@@ -80,7 +109,6 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
         const Voxel::VoxelCell c = _world->GetVoxel(p);
         return ModelLight{static_cast<float>(c.Sun()) / 15.0f, static_cast<float>(c.Point()) / 15.0f};
     });
-    Host().AddSystem(_renderer.get());
 
     // The world tells what to remesh; everything loaded so far is asked for now.
     _world->onChunkLoaded.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
@@ -96,20 +124,44 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     for (const auto& chunk : AllChunks()) _renderer->Meshes().Request(chunk);
 
     AddPlayer();
-    if (showcase) AddShowcase();
-    if (auto* screens = Host().Scenes().ActiveScene().Find("UiGamePlay"); screens && !hud) screens->SetActive(false);
-    if (hud) _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
+    if (_showcase) AddShowcase();
+    if (auto* screens = Host().Scenes().ActiveScene().Find("UiGamePlay"); screens && !_hudShown) screens->SetActive(false);
     return true;
+}
+
+void ClientSession::DetachWorld()
+{
+    // The world and everything of its scene are gone already: only what points at them is let go.
+    _renderer->SetSource(nullptr);
+    _renderer->SetClock(nullptr);
+    _renderer->SetLightProbe(nullptr);
+    _renderer->SetTarget(std::nullopt);
+    _renderer->Chunks().Clear();
+    _source.reset();
+    _world = nullptr;
+    _gamePlayer = nullptr;
+    _player = nullptr;
+    _controller = nullptr;
+    _hand = _body = _heldThird = nullptr;
+    _third = false;
 }
 
 void ClientSession::Tick(float dt)
 {
     if (_storeConfirm) _storeConfirm->Update();
+    // The title screen started the game scene: its world is drawn once it is up.
+    if (_world == nullptr && _renderer != nullptr) AttachWorld();
     if (_controller && _player)
     {
         UpdateHand(dt);
         UpdateTarget();
     }
+}
+
+const Stage::Transform* ClientSession::Camera() const
+{
+    auto* camera = _controller ? _controller->MainCamera() : nullptr;
+    return camera ? &camera->GetTransform() : nullptr;
 }
 
 void ClientSession::Select(int slot)
@@ -132,7 +184,7 @@ void ClientSession::ToggleView()
     if (_body) _body->SetEnabled(_third);
 }
 
-bool ClientSession::ScreenOpen() const { return !UI::ShowingPopups().empty(); }
+bool ClientSession::ScreenOpen() const { return _world == nullptr || !UI::ShowingPopups().empty(); }
 
 void ClientSession::ToggleBag()
 {
@@ -159,8 +211,11 @@ bool ClientSession::OpenScreen(const std::string& screen, std::string* why)
     static const Named named[] = {
         {"bag", "PopupBag", "BagAndCraft4"},        {"crafting_table", "PopupBag", "BagAndCraft9"},
         {"furnace", "PopupBag", "BagAndCook"},      {"quick_craft", "PopupQuickCraft", ""},
+        {"continue", "PopupContinue", ""},          {"victory", "PopupVictory", ""},
+        {"settings", "PopupSettings", ""},          {"rate", "PopupRate", ""},
+        {"coin_shop", "PopupShop", ""},             {"booster_shop", "PopupShopBooster", ""},
     };
-    if (screen == "hud") return true;
+    if (screen == "hud" || (screen == "home" && _world == nullptr)) return true;
     try
     {
         if (screen == "chest")
@@ -196,8 +251,9 @@ bool ClientSession::OpenScreen(const std::string& screen, std::string* why)
 
 void ClientSession::PlaceTorches()
 {
-    const Voxel::VoxelType torch = _world->Definitions().TypeOf("torch");
-    if (torch == Voxel::AirVoxel) return;
+    // Torches as the player puts them: torch objects standing on the ground, lighting their cells.
+    const auto* torch = World::GetItemDefinitionFromAllItem(World::ItemName::torch);
+    if (torch == nullptr || _gamePlayer == nullptr) return;
     const glm::vec3 spawn = _spawn;
     const float spots[][2] = {{5, -1}, {9, 2}, {12, -3}, {3, 3}};
     for (const auto& t : spots)
@@ -205,7 +261,10 @@ void ClientSession::PlaceTorches()
         const float yaw = glm::radians(ShowcaseYaw);
         glm::vec3 p = spawn + glm::vec3(std::sin(yaw) * t[0] + std::cos(yaw) * t[1], 0, std::cos(yaw) * t[0] - std::sin(yaw) * t[1]);
         p.y = _world->GetTerrainHeight(p.x, p.z, true);
-        if (OpenGround(p)) _world->PlaceVoxel(Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0)), torch);
+        if (!OpenGround(p)) continue;
+        const glm::ivec3 cell = Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0));
+        if (Stage::GameObject* o = _gamePlayer->Operations().ItemPut(glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f), *torch, false))
+            if (auto* item = o->GetComponent<Voxel::WorldItem>()) item->canPickOnApproach = false;
     }
 }
 

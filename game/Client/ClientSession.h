@@ -70,9 +70,15 @@ public:
     bool ScreenOpen() const;
     bool ThirdPerson() const { return _third; }
     Voxel::World* World() { return _world; }
+    // The player's camera, once the player is there.
+    const Stage::Transform* Camera() const;
 
     // hud false hides the game's HUD (pictures of the world alone).
+    // A new game (or the stored one) at once, its world drawn: screenshots, benchmarks, tests.
     bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
+    // The title screen, as a phone starts: its new game or continue brings the world, drawn from then
+    // on; going back to the title lets the world go.
+    bool StartAtHome(bool showcase);
 
     // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
     void Tick(float dt);
@@ -88,7 +94,7 @@ public:
     // "quick_craft", or a popup's class name. False (with the reason) when there is no such screen.
     bool OpenScreen(const std::string& screen, std::string* why);
 
-    // Torches in the world ahead (a screenshot's throw-away world only: they are real edits).
+    // Torches put in the world ahead as the player puts them (a screenshot's throw-away world only).
     void PlaceTorches();
 
     // The first view of a screenshot: level, across the land.
@@ -99,6 +105,10 @@ private:
 
     Stage::Color AverageColour(Voxel::VoxelType type) const;
 
+    bool StartRenderer(bool hud, bool showcase);
+    // Draws the game scene's world once it is up (false while it is not).
+    bool AttachWorld();
+    void DetachWorld();
     void AddPlayer();
 
     void UpdateHand(float dt);
@@ -132,7 +142,9 @@ private:
     std::unique_ptr<StoreConfirm> _storeConfirm;
     float _swing = 0;
     bool _third = false;
-    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;
+    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0, _sceneKey = 0;
+    bool _hudShown = true;
+    bool _showcase = false;
 };
 
 } // namespace Voxmire::Client

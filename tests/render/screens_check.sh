@@ -14,7 +14,7 @@ out="${2:-$(mktemp -d)}"
 [ -x "$binary" ] || { echo "screens_check: no client binary at $binary" >&2; exit 2; }
 mkdir -p "$out"
 # The screens of the game's own code; a popup class name works too (voxmire --screenshot --screen NAME).
-screens="${VOXMIRE_SCREENS:-hud bag crafting_table furnace chest quick_craft}"
+screens="${VOXMIRE_SCREENS:-home hud bag crafting_table furnace chest quick_craft continue victory settings rate coin_shop booster_shop}"
 status=0
 for screen in $screens; do
   picture="$out/$screen.png"

@@ -3,18 +3,15 @@
 // without one, a screen that wants to open an address logs that it cannot.
 #pragma once
 
+#include "platform/phone/IUrlOpener.h"
+
 #include <string>
 
 namespace Voxmire::UI
 {
 
-class IUrlOpener
-{
-public:
-    virtual ~IUrlOpener() = default;
-    // False when the address was refused or no opener took it.
-    virtual bool OpenURL(const std::string& url) = 0;
-};
+// The phone layer's opener (Phone::DesktopUrlOpener on the desktop), registered by the phone's services.
+using IUrlOpener = Phone::IUrlOpener;
 
 // Opens url with the registered opener; false (and a log line) when there is none or it refused.
 bool OpenUrl(const std::string& url);

@@ -3,7 +3,15 @@
 #include "game/Voxmire/UI/MyPrefabPath.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
+#include "game/Voxmire/UI/PopupConfirm.h"
+#include "game/Voxmire/UI/PopupConfirmOk.h"
+#include "game/Voxmire/UI/PopupContinue.h"
 #include "game/Voxmire/UI/PopupQuickCraft.h"
+#include "game/Voxmire/UI/PopupRate.h"
+#include "game/Voxmire/UI/PopupSettings.h"
+#include "game/Voxmire/UI/PopupShop.h"
+#include "game/Voxmire/UI/PopupShopBooster.h"
+#include "game/Voxmire/UI/PopupVictory.h"
 #include "game/Voxmire/UI/UiLayout.h"
 #include "game/World/PlayerServices.h"
 #include "platform/stage/core/Log.h"
@@ -46,6 +54,8 @@ std::span<const PopupKind> AllPopupKinds()
         PopupBag::Kind(),
         PopupChest::Kind(),
         PopupQuickCraft::Kind(),
+        PopupContinue::Kind(), PopupVictory::Kind(), PopupSettings::Kind(), PopupRate::Kind(),
+        PopupShop::Kind(), PopupShopBooster::Kind(), PopupConfirm::Kind(), PopupConfirmOk::Kind(),
     };
     return kinds;
 }
