@@ -96,7 +96,7 @@ int RunScreenshot(const ScreenshotOptions& options)
 
 int RunClient(const ClientOptions& options)
 {
-    const auto started = std::chrono::steady_clock::now();
+    const auto clientStart = std::chrono::steady_clock::now();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -210,7 +210,7 @@ int RunClient(const ClientOptions& options)
         {
             drawnOnce = true;
             std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clientStart).count());
         }
         ++frames;
         statusTimer += dt;
