@@ -74,6 +74,8 @@ Stage::Routine CloseAfterAFrame(Stage::WeakRef<Stage::GameObject> block)
 void OnIncapacitated()
 {
     auto showContinue = [] {
+        // Revived while the interstitial was up (a revive event from elsewhere): nothing to continue.
+        if (auto* health = FindPart<Engine::Components::Health>(); health != nullptr && health->GetCurrentHealth() > 0) return;
         if (auto* popups = FindPart<IPopups>())
         {
             if (!popups->ShowPopup("PopupContinue", "", nullptr)) Stage::Log::Error("there is no continue popup");
@@ -570,6 +572,13 @@ bool PlayFirstPersonController::IsCreature(const Stage::Collider& collider) cons
 {
     auto* creatures = FindPart<ICreatures>();
     return creatures && creatures->IsMob(collider.GetGameObject());
+}
+
+void PlayFirstPersonController::PickUpWorldItem(Voxel::WorldItem& item)
+{
+    auto* blocks = FindPart<IBlockItems>();
+    if (blocks && blocks->IsBlockItem(item.GetGameObject()) && !blocks->CanPickOnApproach(item.GetGameObject())) return;
+    FirstPersonController::PickUpWorldItem(item);
 }
 
 void PlayFirstPersonController::OnVoxelDestroyedByHit(const glm::ivec3& cell, Voxel::VoxelType type)
