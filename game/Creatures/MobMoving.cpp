@@ -53,47 +53,19 @@ void MobMoving::Start()
     Init();
 }
 
-bool MobMoving::Cast(const glm::vec3& origin, const glm::vec3& dir, float length, Stage::Collider** hitCollider,
-                     bool* hitSomething) const
-{
-    *hitSomething = false;
-    *hitCollider = nullptr;
-    auto* physics = Stage::PhysicsWorld::Of(&GetHost());
-    if (physics == nullptr || glm::length(dir) < 1e-6f) return false;
-    std::array<Stage::RaycastHit, 8> hits;
-    const int n = physics->RaycastNonAlloc(Stage::Ray(origin, dir), hits, length);
-    for (int i = 0; i < n; ++i)
-    {
-        if (hits[static_cast<std::size_t>(i)].collider != nullptr &&
-            &hits[static_cast<std::size_t>(i)].collider->GetGameObject() == &GetGameObject())
-            continue;
-        *hitSomething = true;
-        *hitCollider = hits[static_cast<std::size_t>(i)].collider;
-        return true;
-    }
-    return false;
-}
-
 bool MobMoving::GroundCheck()
 {
     const glm::vec3 p = GetTransform().Position();
     const float w = m_size.x * 0.5f, h = m_size.z * 0.5f, y = p.y + 0.4f;
     const glm::vec3 points[] = {{p.x, y, p.z}, {p.x, y, p.z + h}, {p.x, y, p.z - h}, {p.x + w, y, p.z - h}, {p.x - w, y, p.z - h}};
-    auto* physics = Stage::PhysicsWorld::Of(&GetHost());
-    if (physics == nullptr) return false;
     // The five rays in one pass over the scene's colliders; tested in their order.
-    constexpr std::size_t Rays = std::size(points), PerRay = 8;
-    std::array<Stage::Ray, Rays> rays;
-    for (std::size_t r = 0; r < Rays; ++r) rays[r] = Stage::Ray(points[r], {0.0f, -1.0f, 0.0f});
-    std::array<Stage::RaycastHit, Rays * PerRay> hits;
-    std::array<int, Rays> counts{};
-    physics->RaycastNonAlloc(rays, hits, counts, m_GroundCheckDistance);
-    for (std::size_t r = 0; r < Rays; ++r)
-        for (int i = 0; i < counts[r]; ++i)
-        {
-            const Stage::RaycastHit& h = hits[r * PerRay + static_cast<std::size_t>(i)];
-            if (h.collider == nullptr || &h.collider->GetGameObject() != &GetGameObject()) return true;
-        }
+    Stage::Ray rays[std::size(points)];
+    for (std::size_t r = 0; r < std::size(points); ++r) rays[r] = Stage::Ray(points[r], {0.0f, -1.0f, 0.0f});
+    Stage::Collider* first[std::size(points)] = {};
+    bool hit[std::size(points)] = {};
+    CastTogether(rays, m_GroundCheckDistance, first, hit);
+    for (bool h : hit)
+        if (h) return true;
     return false;
 }
 
@@ -124,11 +96,18 @@ bool MobMoving::CheckCollision()
     const glm::vec3 p = GetTransform().Position();
     const glm::vec3 forward = glm::normalize(Flat(GetTransform().Forward()) + glm::vec3(1e-6f, 0, 0));
     const float length = m_size.z * 0.5f + distanceForeward;
-    Stage::Collider* c = nullptr;
-    bool hit = false;
+    // The three rays ahead (at the knees, above them for the jump, at the head of a tall creature)
+    // in one pass over the scene's colliders; each is read only where the test needs it.
+    const Stage::Ray rays[] = {{p + glm::vec3(0.0f, 0.5f, 0.0f), forward},
+                               {p + glm::vec3(0.0f, 0.5f + (canFly ? 2.0f : 1.0f), 0.0f), forward},
+                               {p + glm::vec3(0.0f, 1.5f, 0.0f), forward}};
+    Stage::Collider* first[3] = {};
+    bool hit[3] = {};
+    CastTogether(std::span<const Stage::Ray>(rays, m_size.y > 1.0f ? 3 : 2), length, first, hit);
     bool result = false;
-    if (Cast(p + glm::vec3(0.0f, 0.5f, 0.0f), forward, length, &c, &hit))
+    if (hit[0])
     {
+        Stage::Collider* c = first[0];
         auto* blocks = World::FindPart<World::IBlockItems>();
         if (c != nullptr && blocks != nullptr && blocks->IsBlockItem(c->GetGameObject()) &&
             blocks->HasItemAnimation(c->GetGameObject()) && blocks->IsOpen(c->GetGameObject()))
@@ -143,9 +122,7 @@ bool MobMoving::CheckCollision()
             return true;
         else
         {
-            Stage::Collider* upper = nullptr;
-            bool upperHit = false;
-            if (!Cast(p + glm::vec3(0.0f, 0.5f + (canFly ? 2.0f : 1.0f), 0.0f), forward, length, &upper, &upperHit))
+            if (!hit[1])
             {
                 direction.y = JumpSpeed;
                 return true;
@@ -154,13 +131,36 @@ bool MobMoving::CheckCollision()
         }
     }
     else if (m_size.y > 1.0f)
-    {
-        Stage::Collider* upper = nullptr;
-        bool upperHit = false;
-        result = Cast(p + glm::vec3(0.0f, 1.5f, 0.0f), forward, length, &upper, &upperHit);
-    }
+        result = hit[2];
     if (moveable != nullptr) moveable->SetStuck(result);
     return result;
+}
+
+void MobMoving::CastTogether(std::span<const Stage::Ray> rays, float length, Stage::Collider** first, bool* any) const
+{
+    constexpr std::size_t Most = 5, PerRay = 8;
+    auto* physics = Stage::PhysicsWorld::Of(&GetHost());
+    const std::size_t n = std::min(rays.size(), Most);
+    for (std::size_t r = 0; r < n; ++r)
+    {
+        first[r] = nullptr;
+        any[r] = false;
+    }
+    if (physics == nullptr) return;
+    std::array<Stage::RaycastHit, Most * PerRay> hits;
+    std::array<int, Most> counts{};
+    physics->RaycastNonAlloc(rays.first(n), std::span<Stage::RaycastHit>(hits.data(), n * PerRay),
+                             std::span<int>(counts.data(), n), length);
+    for (std::size_t r = 0; r < n; ++r)
+        for (int i = 0; i < counts[r]; ++i)
+        {
+            const Stage::RaycastHit& h = hits[r * PerRay + static_cast<std::size_t>(i)];
+            // The creature's own collider is no obstacle and no ground.
+            if (h.collider != nullptr && &h.collider->GetGameObject() == &GetGameObject()) continue;
+            first[r] = h.collider;
+            any[r] = true;
+            break;
+        }
 }
 
 bool MobMoving::CheckIsInWater()

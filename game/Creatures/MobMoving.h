@@ -9,11 +9,13 @@
 #include "game/Engine/Components/EntityComponent.h"
 
 #include <glm/vec3.hpp>
+#include <span>
 
 namespace Stage
 {
 class Collider;
-}
+struct Ray;
+} // namespace Stage
 
 namespace Creatures
 {
@@ -65,9 +67,9 @@ public:
     void Update() override;
 
 protected:
-    // The first hit along a ray that is not this creature; false for none.
-    bool Cast(const glm::vec3& origin, const glm::vec3& dir, float length, Stage::Collider** hitCollider,
-              bool* hitSomething) const;
+    // For each of up to five rays of one length, cast together: the first hit that is not this
+    // creature (any[r]) and its collider (first[r]; none for the world's voxels).
+    void CastTogether(std::span<const Stage::Ray> rays, float length, Stage::Collider** first, bool* any) const;
     void GroundStatus();
 
     Moveable* moveable = nullptr;

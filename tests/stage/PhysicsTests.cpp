@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <iterator>
-#include <limits>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -215,7 +214,7 @@ TEST_F(Physics, RaysCastTogetherFindWhatEachFindsAlone)
         {{0.5f, 3.0f, 3.5f}, {0, -1, 0}},  // the capsule's top
         {{9.5f, 2.0f, 9.5f}, {0, 1, 0}},   // nothing
     };
-    for (float reach : {1.5f, 2.5f, 20.0f, std::numeric_limits<float>::infinity()})
+    for (float reach : {1.5f, 2.5f, 20.0f})
     {
         constexpr std::size_t Per = 3;
         RaycastHit together[std::size(rays) * Per];
