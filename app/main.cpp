@@ -4,7 +4,7 @@
 //   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
 //           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
-//   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
+//   voxmire sim [--script FILE] [--data-dir DIR] [--demo] [--debug-position]
 //                                the headless runner: JSON command lines in, JSON results out
 //   voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]
 //                                the automatic player: plays a new game by itself, prints a JSON summary
@@ -174,9 +174,10 @@ int PlayDemo(const std::filesystem::path& dataDir)
     return 0;
 }
 
-int RunSim(const std::filesystem::path& dataDir, const std::string& script)
+int RunSim(const std::filesystem::path& dataDir, const std::string& script, bool debugPosition)
 {
     Voxmire::Sim runner(dataDir);
+    runner.debugPosition = debugPosition;
     if (script.empty()) return runner.Run(std::cin, std::cout);
     std::ifstream file(script);
     if (!file)
@@ -256,11 +257,12 @@ static int Run(int argc, char** argv)
 #endif
     auto* sim = app.add_subcommand("sim", "run the game headless, driven by JSON command lines (docs/sim.md)");
     std::string script;
-    bool demo = false;
+    bool demo = false, debugPosition = false;
     bool bot = false;
     int botDays = 1;
     std::uint64_t botSeed = 42;
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
+    sim->add_flag("--debug-position", debugPosition, "offer the debug_position command (a development aid)");
     sim->add_flag("--demo", demo, "play a short demo game");
     sim->add_flag("--bot", bot, "the automatic player: plays a new game by itself and prints a JSON summary");
     sim->add_option("--days", botDays, "with --bot: the days to play (dawns to pass; 0: the first playable frame only)")
@@ -295,10 +297,10 @@ static int Run(int argc, char** argv)
         if (bot) return PlayBot(dataDir, botDays, botSeed, travel);
         if (sim->count("--days") > 0 || sim->count("--seed") > 0 || sim->count("--travel") > 0)
         {
-            std::cerr << "voxmire: --days and --seed of sim go with --bot\n";
+            std::cerr << "voxmire: --days, --seed and --travel of sim go with --bot\n";
             return 2;
         }
-        return RunSim(dataDir, script);
+        return RunSim(dataDir, script, debugPosition);
     }
 #ifdef VOXMIRE_HAS_CLIENT
     const bool seedGiven = app.count("--seed") > 0;

@@ -541,12 +541,15 @@ bool Planner::BuildShelter()
     };
     bool whole = true;
     const int placedBefore = Placed(_summary);
+    // Both rings but the doorway, then the door: a door stands two cells high (the doorway and the cell over
+    // it), and once it stands it is in the way of the eye to the ring's corners beside it.
     for (const auto& r : Ring)
         if (r != Doorway) whole = place(_home + glm::ivec3(r.x, 0, r.y)) && whole;
+    for (const auto& r : Ring)
+        if (r != Doorway) whole = place(_home + glm::ivec3(r.x, 1, r.y)) && whole;
     const glm::ivec3 doorway = _home + glm::ivec3(Doorway.x, 0, Doorway.y);
-    if (!_doorPlaced && !Door().empty() && world.TypeAt(doorway).empty())
+    if (whole && !_doorPlaced && !Door().empty() && world.TypeAt(doorway).empty())
         _doorPlaced = _a.PlaceOn(Door(), doorway - glm::ivec3(0, 1, 0));
-    for (const auto& r : Ring) whole = place(_home + glm::ivec3(r.x, 1, r.y)) && whole;
     if (whole && _doorPlaced)
     {
         _shelter = true;
