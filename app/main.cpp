@@ -1,7 +1,7 @@
 // Voxmire's entry point.
 //   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]
 //                                the playable client (a window; the headless demo without a display)
-//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
+//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]
 //           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo] [--debug-position]
@@ -222,7 +222,7 @@ static int Run(int argc, char** argv)
     app.name("voxmire");
     app.footer("\nWays to start:\n"
                "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]\n"
-               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
+               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]\n"
                "          [--no-hud] [--showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
                "  voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]\n"
@@ -240,7 +240,7 @@ static int Run(int argc, char** argv)
     std::uint64_t seed = 0;
     float hour = -1;
     bool showcase = false, noVsync = false, noHud = false;
-    app.add_flag("--new", client.newGame, "start a new game even when a stored one exists");
+    app.add_flag("--new", client.newGame, "straight into a new game, past the title screen");
     app.add_option("--seed", seed, "the seed of a new game (window: 0 takes one from the clock)")
         ->check(CheckSeed);
     app.add_option("--hour", hour, "set the world's clock at start")->check(CLI::Range(0.0f, 24.0f));
@@ -252,6 +252,9 @@ static int Run(int argc, char** argv)
     app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
     app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
     app.add_flag("--bag", shot.bag, "screenshot with the bag open");
+    app.add_option("--screen", shot.screen,
+                   "screenshot of a screen: home, hud, bag, crafting_table, furnace, chest, quick_craft, continue, victory,\n"
+                   "settings, rate, coin_shop, booster_shop or a popup's class name");
     app.add_flag("--third", shot.thirdPerson, "screenshot in the third-person view");
     app.add_flag("--no-hud", noHud, "screenshot without the HUD");
 #endif

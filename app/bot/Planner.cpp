@@ -117,7 +117,7 @@ void Planner::Step()
 void Planner::Decide()
 {
     const Senses& s = _a.Now();
-    if (Revive() || Defend() || EatIfHungry()) return;
+    if (Revive() || AnswerPopup() || Defend() || EatIfHungry()) return;
     // Nothing to eat and the bar going down: food first (by day; at night only when starving).
     const bool raw = s.Count("raw_porkchop") + s.Count("raw_chicken") + s.Count("raw_cod") > 0;
     if (Food().empty() && !raw && !_burrow && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
@@ -150,6 +150,28 @@ bool Planner::Revive()
     _a.Do({{"cmd", "raise"}, {"event", "ReviveFree"}});
     _burrow.reset(); // revived at home, out of any shaft
     _a.Wait(3.0);
+    _a.Look();
+    return true;
+}
+
+bool Planner::AnswerPopup()
+{
+    // A popup stops the game's time while it is open: the one on top is answered as a player would.
+    const Senses& s = _a.Now();
+    if (s.popups.empty()) return false;
+    const std::string& top = s.popups.back();
+    auto offers = [&](const char* button)
+    { return std::find(s.topButtons.begin(), s.topButtons.end(), button) != s.topButtons.end(); };
+    // The night's reward: the free claim. Anything else: its close button.
+    const char* button = top == "PopupVictory" && offers("ButtonClaim") ? "ButtonClaim"
+                         : offers("BtnClose")                            ? "BtnClose"
+                         : offers("ButtonClose")                         ? "ButtonClose"
+                                                                         : nullptr;
+    if (button == nullptr) return false; // the continue popup: its countdown runs while time is let go on
+    Take("popup");
+    ++_summary.popups[top];
+    _a.Do({{"cmd", "press"}, {"popup", top}, {"button", button}});
+    _a.Wait(0.5);
     _a.Look();
     return true;
 }

@@ -34,6 +34,7 @@ private:
     void FindSite(const glm::ivec3& start);
     // Goals, in the order they are weighed.
     bool Revive();
+    bool AnswerPopup();
     bool Defend();
     bool EatIfHungry();
     bool Shelter();
