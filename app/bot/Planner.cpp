@@ -492,12 +492,16 @@ void Planner::Burrow()
         if (!Diggable(world.TypeAt(below)) || world.Liquid(below - glm::ivec3(0, 1, 0)) || !_a.Break(below)) break;
         _a.Wait(0.6);
         _a.Look();
+        if (depth == 0)
+        {
+            // Closed over the head at once, one cell down: nothing follows the player in while it digs on.
+            const glm::ivec3 seal = top + glm::ivec3(0, 1, 0);
+            const std::string block = BuildingBlock();
+            if (!world.Solid(seal) && !block.empty() && _a.Place(block, seal)) ++_summary.roofs;
+        }
     }
     const glm::ivec3 bottom = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
     if (bottom.y >= top.y) return; // nothing dug: the night is spent on its feet, fighting
-    const glm::ivec3 seal = bottom + glm::ivec3(0, 2, 0);
-    const std::string block = BuildingBlock();
-    if (!world.Solid(seal) && !block.empty() && _a.Place(block, seal)) ++_summary.roofs;
     _burrow = Burrowed{top, bottom};
     ++_summary.burrows;
 }
