@@ -73,6 +73,7 @@ Stage::Json Play(const BotOptions& options)
             break;
         }
     }
+    planner.Finish();
     const Senses& end = actions.Look();
     actions.ReadLog();
     summary.frames = end.frame;

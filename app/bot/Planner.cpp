@@ -154,6 +154,12 @@ bool Planner::Revive()
     return true;
 }
 
+void Planner::Finish()
+{
+    for (int tries = 0; tries < 5 && !_a.Look().popups.empty(); ++tries)
+        if (!AnswerPopup()) _a.Wait(1.0);
+}
+
 bool Planner::AnswerPopup()
 {
     // A popup stops the game's time while it is open: the one on top is answered as a player would.
