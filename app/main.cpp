@@ -300,7 +300,7 @@ static int Run(int argc, char** argv)
         if (bot) return PlayBot(dataDir, botDays, botSeed, travel);
         if (sim->count("--days") > 0 || sim->count("--seed") > 0 || sim->count("--travel") > 0)
         {
-            std::cerr << "voxmire: --days and --seed of sim go with --bot\n";
+            std::cerr << "voxmire: --days, --seed and --travel of sim go with --bot\n";
             return 2;
         }
         return RunSim(dataDir, script, debugPosition);

@@ -44,8 +44,10 @@ Stage::Json Play(const BotOptions& options)
     planner.Start();
     int day = actions.Look().day;
     const double startTime = actions.Now().gameTime;
-    // A bound on the play in game time, should the day counter stop: two days more than asked.
+    // A bound on the play, should the day counter stop: two days more than asked in game time, and twice
+    // that in real time (a popup nobody answers stops the game's time, not the clock's).
     const double limit = startTime + (options.days + 2) * DaySeconds;
+    const double realLimit = actions.Now().realTime + 2 * (options.days + 2) * DaySeconds;
     while (summary.daysSurvived < options.days)
     {
         planner.Step();
@@ -63,7 +65,7 @@ Stage::Json Play(const BotOptions& options)
             summary.objectsAtDawn.push_back(
                 static_cast<int>(sim.Game().Host().Scenes().ActiveScene().ObjectCount()));
         }
-        if (s.gameTime > limit)
+        if (s.gameTime > limit || s.realTime > realLimit)
         {
             summary.firstErrors.push_back("the day count did not reach " + std::to_string(options.days) +
                                           " within the play's bound");
@@ -71,6 +73,7 @@ Stage::Json Play(const BotOptions& options)
             break;
         }
     }
+    planner.Finish();
     const Senses& end = actions.Look();
     actions.ReadLog();
     summary.frames = end.frame;

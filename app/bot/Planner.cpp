@@ -117,7 +117,7 @@ void Planner::Step()
 void Planner::Decide()
 {
     const Senses& s = _a.Now();
-    if (Revive() || Defend() || EatIfHungry()) return;
+    if (Revive() || AnswerPopup() || Defend() || EatIfHungry()) return;
     // Nothing to eat and the bar going down: food first (by day; at night only when starving).
     const bool raw = s.Count("raw_porkchop") + s.Count("raw_chicken") + s.Count("raw_cod") > 0;
     if (Food().empty() && !raw && !_burrow && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
@@ -150,6 +150,34 @@ bool Planner::Revive()
     _a.Do({{"cmd", "raise"}, {"event", "ReviveFree"}});
     _burrow.reset(); // revived at home, out of any shaft
     _a.Wait(3.0);
+    _a.Look();
+    return true;
+}
+
+void Planner::Finish()
+{
+    for (int tries = 0; tries < 5 && !_a.Look().popups.empty(); ++tries)
+        if (!AnswerPopup()) _a.Wait(1.0);
+}
+
+bool Planner::AnswerPopup()
+{
+    // A popup stops the game's time while it is open: the one on top is answered as a player would.
+    const Senses& s = _a.Now();
+    if (s.popups.empty()) return false;
+    const std::string& top = s.popups.back();
+    auto offers = [&](const char* button)
+    { return std::find(s.topButtons.begin(), s.topButtons.end(), button) != s.topButtons.end(); };
+    // The night's reward: the free claim. Anything else: its close button.
+    const char* button = top == "PopupVictory" && offers("ButtonClaim") ? "ButtonClaim"
+                         : offers("BtnClose")                            ? "BtnClose"
+                         : offers("ButtonClose")                         ? "ButtonClose"
+                                                                         : nullptr;
+    if (button == nullptr) return false; // the continue popup: its countdown runs while time is let go on
+    Take("popup");
+    ++_summary.popups[top];
+    _a.Do({{"cmd", "press"}, {"popup", top}, {"button", button}});
+    _a.Wait(0.5);
     _a.Look();
     return true;
 }
@@ -470,12 +498,16 @@ void Planner::Burrow()
         if (!Diggable(world.TypeAt(below)) || world.Liquid(below - glm::ivec3(0, 1, 0)) || !_a.Break(below)) break;
         _a.Wait(0.6);
         _a.Look();
+        if (depth == 0)
+        {
+            // Closed over the head at once, one cell down: nothing follows the player in while it digs on.
+            const glm::ivec3 seal = top + glm::ivec3(0, 1, 0);
+            const std::string block = BuildingBlock();
+            if (!world.Solid(seal) && !block.empty() && _a.Place(block, seal)) ++_summary.roofs;
+        }
     }
     const glm::ivec3 bottom = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
     if (bottom.y >= top.y) return; // nothing dug: the night is spent on its feet, fighting
-    const glm::ivec3 seal = bottom + glm::ivec3(0, 2, 0);
-    const std::string block = BuildingBlock();
-    if (!world.Solid(seal) && !block.empty() && _a.Place(block, seal)) ++_summary.roofs;
     _burrow = Burrowed{top, bottom};
     ++_summary.burrows;
 }
@@ -541,12 +573,15 @@ bool Planner::BuildShelter()
     };
     bool whole = true;
     const int placedBefore = Placed(_summary);
+    // Both rings but the doorway, then the door: a door stands two cells high (the doorway and the cell over
+    // it), and once it stands it is in the way of the eye to the ring's corners beside it.
     for (const auto& r : Ring)
         if (r != Doorway) whole = place(_home + glm::ivec3(r.x, 0, r.y)) && whole;
+    for (const auto& r : Ring)
+        if (r != Doorway) whole = place(_home + glm::ivec3(r.x, 1, r.y)) && whole;
     const glm::ivec3 doorway = _home + glm::ivec3(Doorway.x, 0, Doorway.y);
-    if (!_doorPlaced && !Door().empty() && world.TypeAt(doorway).empty())
+    if (whole && !_doorPlaced && !Door().empty() && world.TypeAt(doorway).empty())
         _doorPlaced = _a.PlaceOn(Door(), doorway - glm::ivec3(0, 1, 0));
-    for (const auto& r : Ring) whole = place(_home + glm::ivec3(r.x, 1, r.y)) && whole;
     if (whole && _doorPlaced)
     {
         _shelter = true;

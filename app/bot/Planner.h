@@ -27,6 +27,8 @@ public:
     void Start();
     // Takes up the most pressing goal and works at it for a while.
     void Step();
+    // At the end of the play: the popups still open (the last dawn's reward) answered.
+    void Finish();
 
 private:
     void Decide();
@@ -34,6 +36,7 @@ private:
     void FindSite(const glm::ivec3& start);
     // Goals, in the order they are weighed.
     bool Revive();
+    bool AnswerPopup();
     bool Defend();
     bool EatIfHungry();
     bool Shelter();

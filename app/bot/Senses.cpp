@@ -49,6 +49,7 @@ void Senses::Read(const Stage::Json& state)
     {
         frame = t->value("frame", 0LL);
         gameTime = t->value("game", 0.0);
+        realTime = t->value("real", 0.0);
         timeScale = t->value("timeScale", 1.0);
     }
     if (const auto w = state.find("world"); w != state.end())
@@ -82,6 +83,18 @@ void Senses::Read(const Stage::Json& state)
             auto& slots = bags[it.key()];
             for (const auto& s : it.value())
                 slots.push_back({s.value("itemName", std::string()), Number(s, "quantity"), Number(s, "durability")});
+        }
+    popups.clear();
+    topButtons.clear();
+    if (const auto p = state.find("popups"); p != state.end() && p->is_array())
+        for (const auto& popup : *p)
+        {
+            popups.push_back(popup.value("name", std::string()));
+            topButtons.clear();
+            if (const auto shows = popup.find("shows"); shows != popup.end() && shows->is_object())
+                if (const auto buttons = shows->find("buttons"); buttons != shows->end() && buttons->is_array())
+                    for (const auto& b : *buttons)
+                        if (b.is_string()) topButtons.push_back(b.get<std::string>());
         }
     creatures.clear();
     if (const auto m = state.find("mobs"); m != state.end() && m->is_array())

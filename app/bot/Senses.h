@@ -53,10 +53,14 @@ struct Senses
     int selected = -1;
     long long frame = 0;
     double gameTime = 0;
+    double realTime = 0; // the manual clock's unscaled seconds
     double timeScale = 1;
     int chunks = 0;
     std::map<std::string, std::vector<Slot>> bags;
     std::vector<Creature> creatures;
+    // The open popups, the top one last, with the buttons the top one offers.
+    std::vector<std::string> popups;
+    std::vector<std::string> topButtons;
 
     // Reads a `state` result.
     void Read(const Stage::Json& state);

@@ -89,6 +89,7 @@ Stage::Json Summary::ToJson() const
         {"burrows", burrows},
         {"roofs", roofs},
         {"goals", goals},
+        {"popups", popups},
         {"stuck", stuck},
         {"idle", idle},
         {"refused", refused},

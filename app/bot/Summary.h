@@ -23,6 +23,7 @@ struct Summary
     std::map<std::string, int> fought;      // blows dealt, by creature kind
     std::map<std::string, int> killed;      // creatures that died of the player's blows
     std::map<std::string, int> goals;       // how often each goal was taken up
+    std::map<std::string, int> popups;      // popups answered, by name
     int meals = 0;
     int deaths = 0;
     int stuck = 0; // goals given up because the player could not get on

@@ -78,6 +78,8 @@ TEST(BotSoak, ADayOfPlayCraftsTheChainBuildsTheHutAndLogsNoError)
     EXPECT_GE(Of(s["gathered"], "oak_log"), 5.0);
     EXPECT_GE(Of(s["gathered"], "cobblestone"), 8.0);
     EXPECT_TRUE(s["shelterBuilt"].get<bool>());
+    // The night's reward at dawn (the popup stops the game's time until it is answered).
+    EXPECT_GE(Of(s["popups"], "PopupVictory"), 1.0) << s["popups"].dump();
     EXPECT_GE(s["blocksPlaced"].get<int>(), 15);
     EXPECT_GE(s["firstPlayableFrameSeconds"].get<double>(), 0.0);
     EXPECT_EQ(s["memory"]["rssAtDawnBytes"].size(), 1u);
