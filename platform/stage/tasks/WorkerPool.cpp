@@ -157,32 +157,50 @@ void WorkerPool::WakeFor(double t)
 
 void WorkerPool::Drain(const std::shared_ptr<Batch>& batch)
 {
-    for (;;)
+    while (RunOne(batch))
     {
-        const std::size_t i = batch->next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= batch->count) return;
-        jobsStarted.fetch_add(1, std::memory_order_relaxed);
-        try
-        {
-            batch->body(i);
-        }
-        catch (const std::exception& e)
-        {
-            Log::Exception(std::string("worker job failed: ") + e.what());
-        }
-        catch (...)
-        {
-            Log::Exception("worker job failed");
-        }
-        if (batch->left.fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
-        // The batch's last job: it leaves the queue, and waiters whose work is all done wake.
-        std::lock_guard lock(_mutex);
-        _queue.erase(Key{batch->due, batch->order});
-        // Due work by a time is due work by every later time, so once the nearest waiter is
-        // done waiting the others may be too; before that none is.
-        if (_batchWaits > 0 || (!_waits.empty() && !HasDueWork(*_waits.begin()))) _done.notify_all();
-        return;
     }
+}
+
+bool WorkerPool::RunOne(const std::shared_ptr<Batch>& batch)
+{
+    const std::size_t i = batch->next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= batch->count) return false;
+    jobsStarted.fetch_add(1, std::memory_order_relaxed);
+    try
+    {
+        batch->body(i);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Exception(std::string("worker job failed: ") + e.what());
+    }
+    catch (...)
+    {
+        Log::Exception("worker job failed");
+    }
+    const bool last = batch->left.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    // The job's flag (set in its body) is seen by a waiter on it, or the waiter is seen here.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!last)
+    {
+        if (_progressWaits.load(std::memory_order_relaxed) > 0)
+        {
+            std::lock_guard lock(_mutex);
+            if (std::any_of(_awaited.begin(), _awaited.end(), [](const auto* f) { return f->load(std::memory_order_acquire); }))
+                _done.notify_all();
+        }
+        return true;
+    }
+    // The batch's last job: it leaves the queue, and waiters whose work is all done wake.
+    std::lock_guard lock(_mutex);
+    _queue.erase(Key{batch->due, batch->order});
+    // Due work by a time is due work by every later time, so once the nearest waiter is
+    // done waiting the others may be too; before that none is.
+    if (_batchWaits > 0 || _progressWaits.load(std::memory_order_relaxed) > 0 ||
+        (!_waits.empty() && !HasDueWork(*_waits.begin())))
+        _done.notify_all();
+    return true;
 }
 
 void WorkerPool::WaitDue(double t)
@@ -206,6 +224,44 @@ void WorkerPool::WaitDue(double t)
         }
         _done.wait(lock);
     }
+    _waits.erase(wait);
+    _horizon = previous;
+}
+
+void WorkerPool::WaitDue(double t, const std::function<const std::atomic<bool>*()>& progress)
+{
+    std::unique_lock lock(_mutex);
+    if (!HasDueWork(t))
+    {
+        lock.unlock();
+        progress();
+        return;
+    }
+    const double previous = _horizon;
+    if (t > _horizon) _horizon = t;
+    WakeFor(t);
+    const auto wait = _waits.insert(t);
+    _progressWaits.fetch_add(1, std::memory_order_seq_cst);
+    for (;;)
+    {
+        const bool due = HasDueWork(t);
+        lock.unlock();
+        const std::atomic<bool>* flag = progress();
+        lock.lock();
+        if (!flag || !due) break;
+        if (flag->load(std::memory_order_acquire)) continue;
+        if (auto batch = _waitersHelp ? FirstRunnable(t, true) : nullptr)
+        {
+            lock.unlock();
+            RunOne(batch);
+            lock.lock();
+            continue;
+        }
+        _awaited.push_back(flag);
+        _done.wait(lock, [&] { return flag->load(std::memory_order_acquire) || !HasDueWork(t); });
+        _awaited.erase(std::find(_awaited.begin(), _awaited.end(), flag));
+    }
+    _progressWaits.fetch_sub(1, std::memory_order_relaxed);
     _waits.erase(wait);
     _horizon = previous;
 }
