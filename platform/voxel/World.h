@@ -195,8 +195,8 @@ public:
 
 private:
     // One worker job: a column's chunks, bottom up, and what the job made of them (published
-    // by done).
-    struct ColumnJob
+    // by done). Neighbouring jobs run at once on different workers: each has its own cache line.
+    struct alignas(64) ColumnJob
     {
         std::vector<ChunkCoord> chunks;
         std::vector<ChunkResult> results;

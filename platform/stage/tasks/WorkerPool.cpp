@@ -180,11 +180,12 @@ bool WorkerPool::RunOne(const std::shared_ptr<Batch>& batch)
         Log::Exception("worker job failed");
     }
     const bool last = batch->left.fetch_sub(1, std::memory_order_acq_rel) == 1;
-    // The job's flag (set in its body) is seen by a waiter on it, or the waiter is seen here.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // Read and written back, so that either a waiter that starts later reads it after this job
+    // (and sees the flag the job set) or this job sees the waiter.
+    const unsigned progressWaits = _progressWaits.fetch_add(0, std::memory_order_acq_rel);
     if (!last)
     {
-        if (_progressWaits.load(std::memory_order_relaxed) > 0)
+        if (progressWaits > 0)
         {
             std::lock_guard lock(_mutex);
             if (std::any_of(_awaited.begin(), _awaited.end(), [](const auto* f) { return f->load(std::memory_order_acquire); }))
@@ -197,7 +198,7 @@ bool WorkerPool::RunOne(const std::shared_ptr<Batch>& batch)
     _queue.erase(Key{batch->due, batch->order});
     // Due work by a time is due work by every later time, so once the nearest waiter is
     // done waiting the others may be too; before that none is.
-    if (_batchWaits > 0 || _progressWaits.load(std::memory_order_relaxed) > 0 ||
+    if (_batchWaits > 0 || progressWaits > 0 ||
         (!_waits.empty() && !HasDueWork(*_waits.begin())))
         _done.notify_all();
     return true;
@@ -241,7 +242,7 @@ void WorkerPool::WaitDue(double t, const std::function<const std::atomic<bool>*(
     if (t > _horizon) _horizon = t;
     WakeFor(t);
     const auto wait = _waits.insert(t);
-    _progressWaits.fetch_add(1, std::memory_order_seq_cst);
+    _progressWaits.fetch_add(1, std::memory_order_acq_rel);
     for (;;)
     {
         const bool due = HasDueWork(t);
