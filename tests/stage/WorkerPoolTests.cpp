@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 using namespace Stage;
 
 namespace
@@ -149,6 +153,12 @@ TEST(WorkerPool, WaitingForABatchRunsItWhateverItsDueTime)
 
 TEST(WorkerPool, AProgressWaitUsesEachResultAsItComesAndWakesOnlyForItsFlag)
 {
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) < 2)
+        GTEST_SKIP() << "on one core a progress wait sleeps until nothing is due";
+#endif
     ManualClock clock;
     WorkerPool pool(clock, 2);
     std::atomic<bool> first{false}, second{false};

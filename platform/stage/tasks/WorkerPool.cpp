@@ -41,7 +41,10 @@ WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
     if (threads == 0) threads = 1;
     // A waiter that ran jobs beside as many workers as there are cores would only take turns
     // with them on the same cores.
-    _waitersHelp = AvailableCores() > threads;
+    const unsigned cores = AvailableCores();
+    _waitersHelp = cores > threads;
+    // On one core, a waiter woken to use results early would only take turns with the workers.
+    _earlyProgress = cores > 1;
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -243,6 +246,21 @@ void WorkerPool::WaitDue(double t, const std::function<const std::atomic<bool>*(
     WakeFor(t);
     const auto wait = _waits.insert(t);
     _progressWaits.fetch_add(1, std::memory_order_acq_rel);
+    // The caller's progress may throw: the wait is taken back all the same.
+    struct Leave
+    {
+        WorkerPool& pool;
+        std::unique_lock<std::mutex>& lock;
+        std::multiset<double>::iterator wait;
+        double previous;
+        ~Leave()
+        {
+            if (!lock.owns_lock()) lock.lock();
+            pool._progressWaits.fetch_sub(1, std::memory_order_relaxed);
+            pool._waits.erase(wait);
+            pool._horizon = previous;
+        }
+    } leave{*this, lock, wait, previous};
     for (;;)
     {
         const bool due = HasDueWork(t);
@@ -258,13 +276,15 @@ void WorkerPool::WaitDue(double t, const std::function<const std::atomic<bool>*(
             lock.lock();
             continue;
         }
+        if (!_earlyProgress)
+        {
+            _done.wait(lock, [&] { return !HasDueWork(t); });
+            continue;
+        }
         _awaited.push_back(flag);
         _done.wait(lock, [&] { return flag->load(std::memory_order_acquire) || !HasDueWork(t); });
         _awaited.erase(std::find(_awaited.begin(), _awaited.end(), flag));
     }
-    _progressWaits.fetch_sub(1, std::memory_order_relaxed);
-    _waits.erase(wait);
-    _horizon = previous;
 }
 
 void WorkerPool::WaitIdle() { WaitDue(std::numeric_limits<double>::infinity()); }

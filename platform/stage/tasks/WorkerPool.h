@@ -74,8 +74,9 @@ public:
     // this thread without the pool's lock: it does what it can with the jobs finished so far
     // and returns the flag (set by a job) that lets it do more, or null once it needs nothing
     // more. Until that flag is set this thread runs due batch jobs itself where it helps, or
-    // sleeps; a job that finishes wakes it only once its flag is set. Returns when progress
-    // returns null, or when nothing due by t is left (progress then runs once more).
+    // sleeps; a job that finishes wakes it only once its flag is set (on a single core it sleeps
+    // until nothing is due: waking early would only take turns with the workers). Returns when
+    // progress returns null, or when nothing due by t is left (progress then runs once more).
     void WaitDue(double t, const std::function<const std::atomic<bool>*()>& progress);
     // Blocks until no job is queued or running (jobs due later run now).
     void WaitIdle();
@@ -133,6 +134,7 @@ private:
     std::atomic<unsigned> _progressWaits{0};
     std::vector<const std::atomic<bool>*> _awaited;
     bool _waitersHelp = true; // WaitDue runs batch jobs (more cores than workers)
+    bool _earlyProgress = true; // a progress wait wakes for its flag (more than one core)
     std::atomic<std::uint64_t> _wakeUps{0};
     bool _stop = false;
     std::vector<std::thread> _threads;
