@@ -4,7 +4,7 @@
 //   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
 //           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
-//   voxmire sim [--script FILE] [--data-dir DIR] [--demo]
+//   voxmire sim [--script FILE] [--data-dir DIR] [--demo] [--debug-position]
 //                                the headless runner: JSON command lines in, JSON results out
 //   any of them with --native-half=desktop|java
 //                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
@@ -127,9 +127,10 @@ int PlayDemo(const std::filesystem::path& dataDir)
     return 0;
 }
 
-int RunSim(const std::filesystem::path& dataDir, const std::string& script)
+int RunSim(const std::filesystem::path& dataDir, const std::string& script, bool debugPosition)
 {
     Voxmire::Sim runner(dataDir);
+    runner.debugPosition = debugPosition;
     if (script.empty()) return runner.Run(std::cin, std::cout);
     std::ifstream file(script);
     if (!file)
@@ -208,8 +209,9 @@ static int Run(int argc, char** argv)
 #endif
     auto* sim = app.add_subcommand("sim", "run the game headless, driven by JSON command lines (docs/sim.md)");
     std::string script;
-    bool demo = false;
+    bool demo = false, debugPosition = false;
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
+    sim->add_flag("--debug-position", debugPosition, "offer the debug_position command (a development aid)");
     sim->add_flag("--demo", demo, "play a short demo game");
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
     sim->add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
@@ -234,7 +236,7 @@ static int Run(int argc, char** argv)
     if (sim->parsed())
     {
         if (demo) return PlayDemo(dataDir);
-        return RunSim(dataDir, script);
+        return RunSim(dataDir, script, debugPosition);
     }
 #ifdef VOXMIRE_HAS_CLIENT
     const bool seedGiven = app.count("--seed") > 0;

@@ -44,5 +44,7 @@ std::span<const Command> ServicesCommands();
 
 // Every live creature for the snapshot (the "mobs" of `state`).
 Stage::Json CreatureState();
+// Every block item and torch of the game scene for the snapshot (the "blocks" of `state`).
+Stage::Json BlockState(Sim& sim);
 
 } // namespace Voxmire

@@ -44,6 +44,7 @@ Stage::Json State(Sim& sim, const Fields&)
     const Stage::Json state = sim.Game().State();
     for (auto it = state.begin(); it != state.end(); ++it) result[it.key()] = it.value();
     result["mobs"] = CreatureState();
+    result["blocks"] = BlockState(sim);
     return result;
 }
 

@@ -36,6 +36,9 @@ public:
     // As if the process were killed and started again: nothing is saved.
     void Restart();
 
+    // The development aid's command (debug_position) is offered (voxmire sim --debug-position).
+    bool debugPosition = false;
+
 private:
     Stage::Json Dispatch(const Stage::Json& command);
     void Start();

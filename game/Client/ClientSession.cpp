@@ -8,6 +8,9 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
+#include "game/World/ItemLookup.h"
+#include "game/World/WorldOperations.h"
+#include "platform/voxel/WorldItem.h"
 #include "platform/stage/scene/Camera.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/MeshRenderer.h"
@@ -144,8 +147,9 @@ void ClientSession::ToggleBag()
 
 void ClientSession::PlaceTorches()
 {
-    const Voxel::VoxelType torch = _world->Definitions().TypeOf("torch");
-    if (torch == Voxel::AirVoxel) return;
+    // Torches as the player puts them: torch objects standing on the ground, lighting their cells.
+    const auto* torch = World::GetItemDefinitionFromAllItem(World::ItemName::torch);
+    if (torch == nullptr || _gamePlayer == nullptr) return;
     const glm::vec3 spawn = _spawn;
     const float spots[][2] = {{5, -1}, {9, 2}, {12, -3}, {3, 3}};
     for (const auto& t : spots)
@@ -153,7 +157,10 @@ void ClientSession::PlaceTorches()
         const float yaw = glm::radians(ShowcaseYaw);
         glm::vec3 p = spawn + glm::vec3(std::sin(yaw) * t[0] + std::cos(yaw) * t[1], 0, std::cos(yaw) * t[0] - std::sin(yaw) * t[1]);
         p.y = _world->GetTerrainHeight(p.x, p.z, true);
-        if (OpenGround(p)) _world->PlaceVoxel(Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0)), torch);
+        if (!OpenGround(p)) continue;
+        const glm::ivec3 cell = Voxel::WorldCell(p + glm::vec3(0, 0.5f, 0));
+        if (Stage::GameObject* o = _gamePlayer->Operations().ItemPut(glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f), *torch, false))
+            if (auto* item = o->GetComponent<Voxel::WorldItem>()) item->canPickOnApproach = false;
     }
 }
 

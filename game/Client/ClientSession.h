@@ -81,7 +81,7 @@ public:
     void ToggleView();
     void ToggleBag();
 
-    // Torches in the world ahead (a screenshot's throw-away world only: they are real edits).
+    // Torches put in the world ahead as the player puts them (a screenshot's throw-away world only).
     void PlaceTorches();
 
     // The first view of a screenshot: level, across the land.

@@ -220,9 +220,10 @@ void BuildGhost(Stage::GameObject& o, const CreatureTemplate& t)
 
 void RegisterCreatureTemplates(const CreatureTemplates& templates)
 {
-    for (const auto& [kind, t] : templates.kinds)
+    for (const auto& entry : templates.kinds)
     {
-        const std::string name = World::ToString(kind);
+        const std::string name = World::ToString(entry.first);
+        const auto& t = entry.second; // a named copy for the lambdas (clang captures no structured binding)
         if (!Stage::Templates::Has("Mobs/" + name))
             Stage::Templates::Register("Mobs/" + name, [t](Stage::GameObject& o) { BuildCreature(o, t); });
         if (!Stage::Templates::Has("Mobs/Ghost" + name))

@@ -9,6 +9,7 @@
 #include "game/Creatures/CreatureTemplate.h"
 #include "game/Creatures/MobController.h"
 #include "game/Managers/SavePoints.h"
+#include "game/World/BlockItems.h"
 #include "game/World/PlayerTemplate.h"
 #include "game/World/GameWorld.h"
 #include "game/World/Sun.h"
@@ -129,6 +130,7 @@ void GameApp::RegisterScenes()
                 // the night is dark but never flat.
                 scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
+                World::AddBlockController(scene);
                 Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
                 scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();

@@ -3,6 +3,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/Managers/ManagerData.h"
 #include "game/Managers/SavePoints.h"
+#include "game/World/BlockTemplates.h"
 #include "game/World/DayCounter.h"
 #include "game/World/GameSession.h"
 #include "game/World/ItemLookup.h"
@@ -103,8 +104,10 @@ void GameWorld::Awake()
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
     RegisterPlantTemplates(*_world);
-    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) {
-        return CreateSavedPlant(object, GetGameObject().GetScene());
+    RegisterBlockTemplates();
+    _world->CreateSavedObject = [this](const Voxel::SavedObject& object) -> Voxel::ISaveGameObject* {
+        if (auto* plant = CreateSavedPlant(object, GetGameObject().GetScene())) return plant;
+        return CreateSavedBlock(object, GetGameObject().GetScene());
     };
 
     if (saved) Voxel::WorldSave::Apply(*_world, *saved);

@@ -572,6 +572,13 @@ bool PlayFirstPersonController::IsCreature(const Stage::Collider& collider) cons
     return creatures && creatures->IsMob(collider.GetGameObject());
 }
 
+void PlayFirstPersonController::PickUpWorldItem(Voxel::WorldItem& item)
+{
+    auto* blocks = FindPart<IBlockItems>();
+    if (blocks && blocks->IsBlockItem(item.GetGameObject()) && !blocks->CanPickOnApproach(item.GetGameObject())) return;
+    FirstPersonController::PickUpWorldItem(item);
+}
+
 void PlayFirstPersonController::OnVoxelDestroyedByHit(const glm::ivec3& cell, Voxel::VoxelType type)
 {
     if (hunger) hunger->TakeHungerByHit(static_cast<float>(_lastHitDamage));

@@ -164,6 +164,8 @@ protected:
     void OnHitSucceeded() override;
     bool IsCreature(const Stage::Collider& collider) const override;
     void OnVoxelDestroyedByHit(const glm::ivec3& cell, Voxel::VoxelType type) override;
+    // A placed block item is hit or opened, never pulled to the player by hand.
+    void PickUpWorldItem(Voxel::WorldItem& item) override;
 
 private:
     const Voxel::ItemDefinition* SelectedDefinition() const;

@@ -22,6 +22,7 @@ std::string ModelPoser::Canonical(const std::string& state)
     if (has("swim")) return "Swim";
     if (has("attack") || has("hit") || has("shoot")) return "Attack";
     if (has("eat")) return "Eat";
+    if (has("openout")) return "OpenOut";
     if (has("open")) return "Open";
     return "Idle";
 }
@@ -85,11 +86,12 @@ ModelPose ModelPoser::Pose(const Stage::BoxModel& model, const std::string& stat
         set("head", {3.0f * std::sin(t * rate * 2.0f), 0, 0});
     }
     if (state == "Eat") set("head", {35.0f + 10.0f * std::sin(t * 12.0f), 0, 0});
-    if (state == "Open")
+    if (state == "Open" || state == "OpenOut")
     {
+        // A door opens away from whoever opened it: inwards, or (OpenOut) the other way.
         const float k = std::clamp(t / 0.25f, 0.0f, 1.0f);
         set("lid", {-70.0f * k, 0, 0});
-        set("door", {0, 90.0f * k, 0});
+        set("door", {0, (state == "OpenOut" ? -90.0f : 90.0f) * k, 0});
     }
     if (state == "Dead") pose.root = {0, 0, 90.0f * std::clamp(t / 0.4f, 0.0f, 1.0f)};
     for (const auto& [part, deg] : explicitPose) pose.parts[part] = deg;

@@ -420,7 +420,10 @@ bool FirstPersonController::Build(const glm::vec3& /*hint*/)
             PlayWoosh();
             return false;
         }
-        _items->ItemPut(glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f), def, false);
+        // A model put by building stands where it was put: walking near it does not pick it up (a
+        // torch comes back by hand).
+        if (Stage::GameObject* placed = _items->ItemPut(glm::vec3(cell) + glm::vec3(0.5f, 0.0f, 0.5f), def, false))
+            if (auto* item = placed->GetComponent<WorldItem>()) item->canPickOnApproach = false;
     }
     if (_sounds) _sounds->Play(GetHost(), _sounds->build, glm::vec3(cell) + glm::vec3(0.5f), 0.8f);
     return true;

@@ -493,7 +493,7 @@ void LightEngine::Seam(Chunk& chunk, const FindChunk& find)
     }
 }
 
-void LightEngine::UpdateCell(const glm::ivec3& cell, const FindChunk& find)
+void LightEngine::UpdateCell(const glm::ivec3& cell, const FindChunk& find, std::vector<ChunkCoord>* changed)
 {
     RefreshEmission();
     ChunkCoord cachedCoord{std::numeric_limits<int>::min()};
@@ -521,6 +521,8 @@ void LightEngine::UpdateCell(const glm::ivec3& cell, const FindChunk& find)
         if (!k->HasCells()) touched.push_back(k);
         VoxelCell& v = k->Cells()[IndexOfCell(c)];
         v.light = sun ? PackLight(level, v.Point()) : PackLight(v.Sun(), level);
+        if (changed && std::find(changed->begin(), changed->end(), k->Coord()) == changed->end())
+            changed->push_back(k->Coord());
     };
     // Full sky above a cell of a top layer: the chunk above is not loaded and the column is open.
     auto skyAbove = [&](const glm::ivec3& c) {

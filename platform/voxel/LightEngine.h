@@ -37,7 +37,8 @@ public:
     // After one cell's type changed (the cell holds its new type and still its old light):
     // takes away the light that came through or from the cell and lets the light around,
     // and the cell's own, flow back in. Works across loaded chunks; missing ones stop light.
-    void UpdateCell(const glm::ivec3& cell, const FindChunk& find);
+    // With changed, the coordinates of every chunk whose light changed are appended (once each).
+    void UpdateCell(const glm::ivec3& cell, const FindChunk& find, std::vector<ChunkCoord>* changed = nullptr);
     // Light of objects standing in cells (a torch that is a scene object), by cell; the
     // owner keeps the map and calls UpdateCell when an entry changes.
     void SetObjectLights(const std::unordered_map<std::uint64_t, std::pair<glm::ivec3, int>>* lights)

@@ -527,7 +527,17 @@ void World::SetLightSource(const glm::ivec3& cell, int level)
         _objectLights.erase(CellKey(cell));
     else
         _objectLights[CellKey(cell)] = {cell, level};
-    if (FindChunk(ChunkOfCell(cell))) _light.UpdateCell(cell, [this](const ChunkCoord& c) { return FindChunk(c); });
+    if (!FindChunk(ChunkOfCell(cell))) return;
+    std::vector<ChunkCoord> changed;
+    _light.UpdateCell(cell, [this](const ChunkCoord& c) { return FindChunk(c); }, &changed);
+    for (const ChunkCoord& c : changed) onChunkChanged.Invoke(c);
+}
+
+bool World::RefreshChunk(const ChunkCoord& chunk)
+{
+    if (!FindChunk(chunk)) return false;
+    onChunkChanged.Invoke(chunk);
+    return true;
 }
 
 int World::LightSource(const glm::ivec3& cell) const

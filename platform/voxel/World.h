@@ -132,7 +132,8 @@ public:
     // Removes a voxel without events; with notifyTree, a log is reported to the tree registry.
     bool FastDestroy(const ChunkCoord& chunk, int voxelIndex, bool notifyTree);
     // Light given by an object standing in a cell (0 takes it away); kept until taken away,
-    // and dropped with the cell's chunk.
+    // and dropped with the cell's chunk. Every loaded chunk whose light it changes is reported
+    // changed, so its look is made again.
     void SetLightSource(const glm::ivec3& cell, int level);
     int LightSource(const glm::ivec3& cell) const;
     // Recomputes the light of a box of loaded chunks from scratch (a repair; edits keep light
@@ -141,6 +142,9 @@ public:
     // Builds a tree model at a root cell now (saplings): a new tree index, its voxels registered.
     int PutTree(const glm::ivec3& root, int model);
     std::uint64_t ChangedVoxelCount() const { return _changedVoxels; }
+    // Asks for a loaded chunk's look to be made again (the chunk-changed event) without editing it;
+    // false when the chunk is not loaded.
+    bool RefreshChunk(const ChunkCoord& chunk);
     // Dynamic voxels: a voxel turned into a free object keeps its cell but is not drawn.
     void SetVoxelDynamic(const ChunkCoord& chunk, int voxelIndex);
     void VoxelCancelDynamic(const ChunkCoord& chunk, int voxelIndex);

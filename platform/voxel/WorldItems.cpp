@@ -111,6 +111,12 @@ Stage::GameObject* WorldItems::VoxelThrow(const glm::vec3& position, const glm::
     return o;
 }
 
+void WorldItems::Adopt(WorldItem& item)
+{
+    item._items = this;
+    if (std::find(_live.begin(), _live.end(), &item) == _live.end()) _live.push_back(&item);
+}
+
 const ItemDefinition* WorldItems::ItemOfVoxel(VoxelType type) const
 {
     const ItemCatalogue* items = _world.Items();

@@ -56,6 +56,9 @@ public:
     Stage::GameObject* VoxelThrow(const glm::vec3& position, const glm::vec3& direction, VoxelType type, float velocity,
                                   const glm::vec4& tint = glm::vec4(1.0f), float quantity = 1.0f,
                                   const ItemDefinition* item = nullptr);
+    // Takes in an item object built without these operations (one loaded from a save before the
+    // player existed), so that it lives by their rules from now on.
+    void Adopt(WorldItem& item);
     // The item a voxel type drops as (its drop item, else the item of its own name); none when absent.
     const ItemDefinition* ItemOfVoxel(VoxelType type) const;
 

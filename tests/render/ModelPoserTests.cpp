@@ -63,7 +63,8 @@ TEST(ModelPoser, TheAnimatorsStateDrivesThePoseAndNamesAreMapped)
     {
         const char* name;
         const char* canonical;
-    } names[] = {{"attack", "Attack"}, {"Run", "Run"}, {"death", "Dead"}, {"Eat", "Eat"}, {"idle2", "Idle"}};
+    } names[] = {{"attack", "Attack"}, {"Run", "Run"}, {"death", "Dead"}, {"Eat", "Eat"}, {"idle2", "Idle"},
+                 {"OpenIn", "Open"}, {"OpenOut", "OpenOut"}, {"CloseFromOut", "Idle"}};
     for (const auto& n : names) EXPECT_EQ(ModelPoser::Canonical(n.name), n.canonical) << n.name;
 }
 
@@ -113,4 +114,16 @@ TEST(ModelPoser, ArmsAModelHoldsForwardStayForwardWhateverTheGait)
     swinging.armsForward = false;
     EXPECT_FLOAT_EQ(ModelPoser::Pose(swinging, "Idle", 0.2f, {}).parts.at("arm_l").x, 0.0f);
     EXPECT_GT(std::abs(ModelPoser::Pose(swinging, "Walk", 0.2f, {}).parts.at("arm_l").x), 20.0f);
+}
+
+TEST(ModelPoser, ADoorOpenedOutwardsSwingsTheOtherWayFromOneOpenedInwards)
+{
+    Stage::BoxModel door;
+    const int leaf = door.AddPart("door", -1, {-0.5f, 0, 0.4f});
+    door.AddBox(leaf, {-0.5f, 0, 0.4f}, {0.5f, 2, 0.5f}, Stage::Color::White(), "", "", "");
+    const float in = ModelPoser::Pose(door, ModelPoser::Canonical("OpenIn"), 1.0f, {}).parts.at("door").y;
+    const float out = ModelPoser::Pose(door, ModelPoser::Canonical("OpenOut"), 1.0f, {}).parts.at("door").y;
+    EXPECT_FLOAT_EQ(in, 90.0f);
+    EXPECT_FLOAT_EQ(out, -90.0f);
+    EXPECT_EQ(ModelPoser::Pose(door, ModelPoser::Canonical("CloseFromOut"), 1.0f, {}).parts.count("door"), 0u);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The client's picture against reference pictures taken before a change to how chunks are
 # meshed or drawn (tests/render/reference: seed 42 at 10:00, and at 21:30 with the showcase and
-# its torches, no HUD, 640 x 360, under Xvfb with llvmpipe): at least 99.9 % of the pixels
+# its torches (torch objects since the torches became block items), no HUD, 640 x 360, under Xvfb with llvmpipe): at least 99.9 % of the pixels
 # within 2 levels in every channel. A change that should keep the picture must pass; one that
 # changes the world or the showcase on purpose takes new references, made with the client as
 # it was before the change:

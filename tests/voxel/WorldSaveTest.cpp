@@ -31,9 +31,22 @@ using namespace VoxelTest;
 
 namespace
 {
+// This program's scratch folder; the test process removes it when it ends (a save child,
+// killed or not, leaves it to its parent).
+struct ScratchFolder
+{
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("voxmire_save_" + std::to_string(::getpid()));
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!std::getenv("VOXMIRE_SAVE_CHILD")) std::filesystem::remove_all(dir, ignored);
+    }
+} g_scratch;
+
 std::string TempPath(const std::string& name)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("voxmire_save_" + std::to_string(::getpid()));
+    const auto& dir = g_scratch.dir;
     std::filesystem::create_directories(dir);
     const auto p = dir / name;
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
