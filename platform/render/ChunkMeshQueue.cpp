@@ -67,8 +67,9 @@ void ChunkMeshQueue::Dispatch(const IChunkSource& source, double dueTime, int bu
         return distance(a.first) < distance(b.first);
     });
     // Urgent ones come first and go as one batch; the others go in small batches as they are
-    // captured, so the workers mesh the first while this thread captures the next.
-    constexpr std::size_t PerBatch = 32;
+    // captured, so the workers mesh the first while this thread captures the next (on a single
+    // core they would only take turns with it: there the frame's chunks go as one batch).
+    const std::size_t PerBatch = _workers.Cores() > 1 ? 32 : static_cast<std::size_t>(-1);
     std::vector<Batch::Item> urgentItems, items;
     int sent = 0;
     for (const auto& [coord, urgent] : order)

@@ -42,6 +42,7 @@ WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
     // A waiter that ran jobs beside as many workers as there are cores would only take turns
     // with them on the same cores.
     const unsigned cores = AvailableCores();
+    _cores = cores;
     _waitersHelp = cores > threads;
     // On one core, a waiter woken to use results early would only take turns with the workers.
     _earlyProgress = cores > 1;

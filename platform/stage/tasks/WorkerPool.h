@@ -82,6 +82,8 @@ public:
     void WaitIdle();
 
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
+    // The cores the process could run on when the pool started (its affinity).
+    unsigned Cores() const { return _cores; }
     // Jobs queued or running.
     std::size_t Pending() const;
     // How many times a worker has woken from sleep (for tests: an idle pool stays asleep).
@@ -135,6 +137,7 @@ private:
     std::vector<const std::atomic<bool>*> _awaited;
     bool _waitersHelp = true; // WaitDue runs batch jobs (more cores than workers)
     bool _earlyProgress = true; // a progress wait wakes for its flag (more than one core)
+    unsigned _cores = 1;
     std::atomic<std::uint64_t> _wakeUps{0};
     bool _stop = false;
     std::vector<std::thread> _threads;
