@@ -1,15 +1,19 @@
 // Voxmire's entry point.
 //   voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]
 //                                the playable client (a window; the headless demo without a display)
-//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]
+//   voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]
 //           [--no-hud] [--showcase] [--data-dir DIR]
 //                                renders a started world and writes a PNG
 //   voxmire sim [--script FILE] [--data-dir DIR] [--demo] [--debug-position]
 //                                the headless runner: JSON command lines in, JSON results out
+//   voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]
+//                                the automatic player: plays a new game by itself, prints a JSON summary
 //   any of them with --native-half=desktop|java
 //                                Kivo's native half (java: Kivo's Java half on an embedded JVM)
 //   voxmire --help               this usage
 // An unknown option is an error: the usage goes to standard error and the exit code is 2.
+#include "app/bot/Bot.h"
+#include "app/bot/Traveller.h"
 #include "app/sim/Sim.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #ifdef VOXMIRE_HAS_CLIENT
@@ -21,6 +25,8 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <malloc.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +101,47 @@ std::string CheckNativeHalf(const std::string& name)
 
 namespace
 {
+// When main began: the automatic player reports its first playable frame from here too.
+std::chrono::steady_clock::time_point MainStarted;
+
+// A data folder of its own for a run that was given none, so it never touches the player's saves;
+// removed when the run ends.
+class ScratchFolder
+{
+public:
+    explicit ScratchFolder(const std::filesystem::path& given) : _dir(given)
+    {
+        if (!_dir.empty()) return;
+        std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-run-XXXXXX").string();
+        if (mkdtemp(tmpl.data()) != nullptr) _scratch = _dir = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!_scratch.empty()) std::filesystem::remove_all(_scratch, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return _dir; }
+
+private:
+    std::filesystem::path _dir;
+    std::filesystem::path _scratch;
+};
+
+int PlayBot(const std::filesystem::path& dataDir, int days, std::uint64_t seed, int travel)
+{
+    ScratchFolder folder(dataDir);
+    Voxmire::Bot::BotOptions options;
+    options.days = days;
+    options.seed = seed;
+    options.dataDir = folder.Path();
+    options.mainStarted = MainStarted;
+    const auto summary = travel > 0 ? Voxmire::Bot::Travel(options, travel) : Voxmire::Bot::Play(options);
+    std::cout << summary.dump() << "\n";
+    return summary.value("ok", false) ? 0 : 1;
+}
+
 int PlayDemo(const std::filesystem::path& dataDir)
 {
     std::filesystem::path dir = dataDir;
@@ -175,9 +222,10 @@ static int Run(int argc, char** argv)
     app.name("voxmire");
     app.footer("\nWays to start:\n"
                "  voxmire [--new] [--seed S] [--hour H] [--size WxH] [--no-vsync] [--showcase] [--data-dir DIR]\n"
-               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--third]\n"
+               "  voxmire --screenshot FILE [--frames N] [--seed S] [--hour H] [--size WxH] [--bag] [--screen NAME] [--third]\n"
                "          [--no-hud] [--showcase] [--data-dir DIR]\n"
                "  voxmire sim [--script FILE] [--data-dir DIR] [--demo]\n"
+               "  voxmire sim --bot [--days N] [--seed S] [--travel STOPS] [--data-dir DIR]\n"
                "  voxmire --help\n"
                "Each takes --native-half=desktop|java (Kivo's native half; java: its Java half on an embedded JVM).");
     std::string dataDir;
@@ -192,7 +240,7 @@ static int Run(int argc, char** argv)
     std::uint64_t seed = 0;
     float hour = -1;
     bool showcase = false, noVsync = false, noHud = false;
-    app.add_flag("--new", client.newGame, "start a new game even when a stored one exists");
+    app.add_flag("--new", client.newGame, "straight into a new game, past the title screen");
     app.add_option("--seed", seed, "the seed of a new game (window: 0 takes one from the clock)")
         ->check(CheckSeed);
     app.add_option("--hour", hour, "set the world's clock at start")->check(CLI::Range(0.0f, 24.0f));
@@ -204,15 +252,28 @@ static int Run(int argc, char** argv)
     app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
     app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
     app.add_flag("--bag", shot.bag, "screenshot with the bag open");
+    app.add_option("--screen", shot.screen,
+                   "screenshot of a screen: home, hud, bag, crafting_table, furnace, chest, quick_craft, continue, victory,\n"
+                   "settings, rate, coin_shop, booster_shop or a popup's class name");
     app.add_flag("--third", shot.thirdPerson, "screenshot in the third-person view");
     app.add_flag("--no-hud", noHud, "screenshot without the HUD");
 #endif
     auto* sim = app.add_subcommand("sim", "run the game headless, driven by JSON command lines (docs/sim.md)");
     std::string script;
     bool demo = false, debugPosition = false;
+    bool bot = false;
+    int botDays = 1;
+    std::uint64_t botSeed = 42;
     sim->add_option("--script", script, "read commands from FILE instead of standard input");
     sim->add_flag("--debug-position", debugPosition, "offer the debug_position command (a development aid)");
     sim->add_flag("--demo", demo, "play a short demo game");
+    sim->add_flag("--bot", bot, "the automatic player: plays a new game by itself and prints a JSON summary");
+    sim->add_option("--days", botDays, "with --bot: the days to play (dawns to pass; 0: the first playable frame only)")
+        ->check(CLI::Range(0, 1000));
+    sim->add_option("--seed", botSeed, "with --bot: the new game's seed");
+    int travel = 0;
+    sim->add_option("--travel", travel, "with --bot: the travelling soak, this many teleports across the world")
+        ->check(CLI::Range(1, 1000));
     sim->add_option("--data-dir", dataDir, "where stored settings and saves live");
     sim->add_option("--native-half", nativeHalf, "Kivo's native half: desktop, or java (on an embedded JVM)")
         ->check(CheckNativeHalf);
@@ -236,6 +297,12 @@ static int Run(int argc, char** argv)
     if (sim->parsed())
     {
         if (demo) return PlayDemo(dataDir);
+        if (bot) return PlayBot(dataDir, botDays, botSeed, travel);
+        if (sim->count("--days") > 0 || sim->count("--seed") > 0 || sim->count("--travel") > 0)
+        {
+            std::cerr << "voxmire: --days and --seed of sim go with --bot\n";
+            return 2;
+        }
         return RunSim(dataDir, script, debugPosition);
     }
 #ifdef VOXMIRE_HAS_CLIENT
@@ -268,8 +335,22 @@ static int Run(int argc, char** argv)
     return PlayDemo(dataDir);
 }
 
+// The world streams: chunks are made on the worker threads and dropped on the main thread when the player
+// has left them. With glibc's defaults each worker allocates from an arena of its own, and what the main
+// thread frees stays in those arenas, scattered between live blocks: a long game's resident memory kept
+// growing (by 43 % from the second in-game day to the tenth) while what was live stayed flat. Blocks of
+// 16 KiB and more (a chunk's cells are 24 KiB) are mapped on their own and go back to the system when
+// freed, and two arenas are shared by all the threads. Set before any thread starts.
+void SetMemoryPolicy()
+{
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+}
+
 int main(int argc, char** argv)
 {
+    MainStarted = std::chrono::steady_clock::now();
+    SetMemoryPolicy();
     try
     {
         return Run(argc, argv);

@@ -15,7 +15,8 @@ std::span<const Command> AllCommands()
     {
         std::vector<Command> commands;
         for (const auto capability : {SessionCommands(), BagCommands(), WorldCommands(), PlayerCommands(),
-                                      BlockCommands(), CreatureCommands(), ServicesCommands()})
+                                      BlockCommands(), FarmCommands(), CreatureCommands(), ServicesCommands(),
+                                      ScreenCommands()})
             commands.insert(commands.end(), capability.begin(), capability.end());
         return commands;
     }();

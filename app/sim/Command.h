@@ -1,8 +1,8 @@
 // The runner's command table: every command is a name, the fields it reads
 // (besides "cmd") and a small function. Each capability of the game keeps its
 // commands in a file of its own (SessionCommands.cpp, WorldCommands.cpp,
-// BagCommands.cpp, PlayerCommands.cpp, BlockCommands.cpp, CreatureCommands.cpp,
-// ServicesCommands.cpp); a new capability adds a file and one line in Command.cpp. docs/sim.md describes the same table, and a test holds
+// BagCommands.cpp, PlayerCommands.cpp, BlockCommands.cpp, FarmCommands.cpp, CreatureCommands.cpp,
+// ServicesCommands.cpp, ScreenCommands.cpp); a new capability adds a file and one line in Command.cpp. docs/sim.md describes the same table, and a test holds
 // the two together.
 #pragma once
 
@@ -39,8 +39,10 @@ std::span<const Command> WorldCommands();
 std::span<const Command> BagCommands();
 std::span<const Command> PlayerCommands();
 std::span<const Command> BlockCommands();
+std::span<const Command> FarmCommands();
 std::span<const Command> CreatureCommands();
 std::span<const Command> ServicesCommands();
+std::span<const Command> ScreenCommands();
 
 // Every live creature for the snapshot (the "mobs" of `state`).
 Stage::Json CreatureState();

@@ -15,6 +15,9 @@ namespace Voxmire
 {
 namespace
 {
+// How far from the point of a feed by place the creature may stand.
+constexpr float FeedReach = 4.0f;
+
 Creatures::MobController& RequireCreatures()
 {
     auto* mobs = Creatures::MobController::Find();
@@ -58,11 +61,38 @@ Stage::Json Summon(Sim&, const Fields& in)
     return result;
 }
 
+// The creature to feed: by its number, or the hungry creature nearest to a point (within reach) that eats the item.
+Creatures::Mob* FoodTaker(const Fields& in, World::ItemName item)
+{
+    if (!in.Has("near")) return &RequireMob(in);
+    if (in.Has("mob")) throw CommandError(FieldName("mob") + " and " + FieldName("near") + " name a creature twice");
+    const glm::vec3 at = in.Point("near");
+    Creatures::Mob* best = nullptr;
+    float bestDistance = FeedReach;
+    for (auto* mob : Listed(RequireCreatures()))
+    {
+        if (!mob->IsAlive() || !mob->Hungry || !mob->CheckItemCanBeAte(item)) continue;
+        const float d = glm::length(mob->GetTransform().Position() - at);
+        if (d <= bestDistance)
+        {
+            best = mob;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 Stage::Json Feed(Sim&, const Fields& in)
 {
-    auto& mob = RequireMob(in);
+    const auto item = in.Item("item");
+    auto* mob = FoodTaker(in, item);
     Stage::Json result = Ok();
-    result["fed"] = mob.CheckItemCanBeAte(in.Item("item")) && mob.FeedMe();
+    result["fed"] = mob != nullptr && mob->CheckItemCanBeAte(item) && mob->FeedMe();
+    if (mob != nullptr)
+    {
+        const auto all = Listed(RequireCreatures());
+        result["mob"] = std::find(all.begin(), all.end(), mob) - all.begin();
+    }
     return result;
 }
 
@@ -82,7 +112,7 @@ std::vector<Command> Make()
 {
     return {
         {"summon", {"kind", "at", "limit"}, Summon},
-        {"feed", {"mob", "item"}, Feed},
+        {"feed", {"mob", "near", "item"}, Feed},
         {"hit_mob", {"mob", "damage", "direction", "arrow"}, HitMob},
     };
 }
@@ -99,6 +129,7 @@ Stage::Json CreatureState()
         Stage::Json m{{"kind", World::ToString(mob->mobType)}, {"position", {p.x, p.y, p.z}}};
         if (auto* health = mob->GetHealth())
             m["health"] = {{"current", health->Value()}, {"max", health->GetMaxHealth()}};
+        m["hostile"] = dynamic_cast<const Creatures::Enemy*>(mob) != nullptr;
         m["hungry"] = mob->Hungry;
         m["alive"] = mob->IsAlive();
         m["saved"] = mob->IsSaveThis;

@@ -120,6 +120,12 @@ const Stage::Json& Fields::Require(std::string_view name) const
 
 bool Fields::Has(std::string_view name) const { return Find(name) != nullptr; }
 
+bool Fields::IsString(std::string_view name) const
+{
+    const auto* v = Find(name);
+    return v != nullptr && v->is_string();
+}
+
 double Fields::NumberOf(std::string_view name, const Stage::Json& value, Range range) const
 {
     if (!value.is_number()) throw CommandError(FieldName(name) + " must be a number");

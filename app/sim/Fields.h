@@ -57,6 +57,8 @@ public:
     Fields(const Stage::Json& command, std::span<const std::string_view> declared);
 
     bool Has(std::string_view name) const;
+    // Whether the field is there and is a string (a field that takes a name or a number).
+    bool IsString(std::string_view name) const;
 
     double Number(std::string_view name, Range range) const;
     double Number(std::string_view name, Range range, double fallback) const;

@@ -1,7 +1,10 @@
 #include "game/Client/Client.h"
 
 #include "game/Client/ClientSession.h"
+#include "game/Client/DebugSummonKeys.h"
 #include "game/Client/OffscreenRun.h"
+#include "game/Voxmire/PhoneServices.h"
+#include "platform/phone/DesktopUrlOpener.h"
 #include "game/World/GameWorld.h"
 #include "platform/render/DesktopControls.h"
 #include "platform/render/GlWindow.h"
@@ -27,12 +30,6 @@ using namespace Render;
 
 namespace
 {
-// Continue when a world is stored, unless asked for a new game.
-bool ContinuesStoredGame(const ClientOptions& options)
-{
-    return !options.newGame && std::filesystem::exists(::World::GameWorld::SavePath());
-}
-
 // One frame while the start area is generated: the sky's colour, the name, what is happening.
 void ShowLoading(GlWindow& window, const std::string& what)
 {
@@ -99,6 +96,7 @@ int RunScreenshot(const ScreenshotOptions& options)
 
 int RunClient(const ClientOptions& options)
 {
+    const auto clientStart = std::chrono::steady_clock::now();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -112,29 +110,42 @@ int RunClient(const ClientOptions& options)
     Voxmire::GameOptions game;
     game.manualClock = false;
     game.dataDir = options.dataDir;
-    ShowLoading(window, ContinuesStoredGame(options) ? "Loading the world\u2026" : "Making a new world\u2026");
     ClientSession s(game);
-    const bool continueGame = ContinuesStoredGame(options);
-    const std::uint64_t seed = options.seed != 0 ? options.seed
-                                                 : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000;
-    if (!s.Start(continueGame, seed, true, options.showcase))
+    // Links (the store page, the feedback mail) go to the desktop's opener.
+    s.App().Phone().UrlOpener().SetProgram("xdg-open");
+    if (options.seed != 0) s.App().SetNewGameSeed(options.seed);
+    bool started = false;
+    if (options.newGame)
+    {
+        // Straight into a new game, past the title screen.
+        ShowLoading(window, "Making a new world\u2026");
+        started = s.Start(false, s.App().NewGameSeed(), true, options.showcase);
+    }
+    else
+        started = s.StartAtHome(options.showcase); // the title screen, as a phone starts
+    if (!started)
     {
         std::fprintf(stderr, "voxmire: the renderer could not start\n");
         return 1;
     }
-    if (options.hour >= 0) s.World()->Clock().SetTimeOfDay(options.hour);
+    bool hourSet = options.hour < 0;
     DesktopControls controls(window, s.Events(), s.Input());
     controls.onSelectSlot = [&](int slot) { s.Select(slot); };
     controls.onScroll = [&](int steps) { s.Scroll(steps); };
     controls.onBag = [&] { s.ToggleBag(); };
     controls.onView = [&] { s.ToggleView(); };
+    controls.onSettings = [&] { s.OpenSettings(); };
+    bool screenWasOpen = false;
     SDL_StartTextInput();
     bool running = true;
     auto last = std::chrono::steady_clock::now();
     double statusTimer = 0;
     int frames = 0;
+    std::string summonKeys; // the debug summon keys pressed this frame
+    bool drawnOnce = false;
     while (running)
     {
+        summonKeys.clear();
         window.PollEvents([&](const SDL_Event& e) {
             if (e.type == SDL_QUIT)
             {
@@ -165,19 +176,42 @@ int RunClient(const ClientOptions& options)
                 }
                 return;
             }
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && !s.Events().Focused())
+                if (const char* name = SDL_GetScancodeName(e.key.keysym.scancode); name && name[0] && !name[1])
+                    summonKeys += name[0];
             controls.Handle(e);
         });
         if (!running) break;
+        if (!summonKeys.empty())
+            if (auto* camera = s.Camera()) DebugSummon(s.Host(), *camera, DebugSummonKinds(summonKeys));
         const auto now = std::chrono::steady_clock::now();
         const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
         last = now;
         s.Input().SetScreenSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
         s.Renderer().SetViewport(window.Width(), window.Height());
         s.Renderer().SetFrameSeconds(dt);
-        s.Renderer().SetCrosshair(!s.Hud() || !s.Hud()->BagOpen());
         s.Tick(dt);
+        if (!hourSet && s.World() != nullptr)
+        {
+            s.World()->Clock().SetTimeOfDay(options.hour);
+            hourSet = true;
+        }
         s.Host().RunFrame();
+        // A screen frees the mouse for its buttons and slots; closing the last one takes it back.
+        const bool screenOpen = s.ScreenOpen();
+        if (screenOpen && !screenWasOpen) controls.Release();
+        if (!screenOpen && screenWasOpen) window.SetRelativeMouse(true);
+        screenWasOpen = screenOpen;
+        // The crosshair marks what the eye aims at: not over a screen, and not in the third-person
+        // view, where the middle of the picture is the player's own head.
+        s.Renderer().SetCrosshair(!screenOpen && !s.ThirdPerson());
         window.Swap();
+        if (!drawnOnce)
+        {
+            drawnOnce = true;
+            std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clientStart).count());
+        }
         ++frames;
         statusTimer += dt;
         if (statusTimer >= 0.5)

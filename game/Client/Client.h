@@ -1,10 +1,11 @@
 // The desktop client's entry points. main() calls RunClient for a window to
 // play in, or RunScreenshot for `--screenshot FILE [--frames N] [--seed S]`.
 //
-// The client runs the game (Voxmire::GameApp): a new game or the stored one,
-// its world scene with the voxel world, drawn by the renderer with the
-// game's looks (ClientSession), with the HUD until the game's screens exist
-// and a showcase of creatures near the start.
+// The client runs the game (Voxmire::GameApp): the window opens on the title
+// screen (a new game, or the stored one continued), then the world scene with
+// the voxel world, drawn by the renderer with the game's looks
+// (ClientSession), with the game's screens and (with --showcase) creatures
+// near the start. A screenshot starts a new game at once.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace Voxmire::Client
 struct ClientOptions
 {
     std::uint64_t seed = 0;     // a new game's seed (0: from the clock)
-    bool newGame = false;       // start a new game even when a stored one exists
+    bool newGame = false;       // straight into a new game, past the title screen
     float hour = -1;            // set the world's clock at start (-1: leave it)
     int width = 1280, height = 720;
     bool vsync = true;
@@ -33,6 +34,9 @@ struct ScreenshotOptions
     int width = 1280, height = 720;
     bool hud = true;
     bool bag = false; // open the bag popup (a view of the interface)
+    // A screen to open for the picture: "hud", "bag", "crafting_table", "furnace", "chest",
+    // "quick_craft" or a popup's class name ("" : none; bag as --bag).
+    std::string screen;
     bool thirdPerson = false;
     bool showcase = false;
     int visibleDistance = 0; // chunks; 0: the world's own (the rest streams in over the first frames)

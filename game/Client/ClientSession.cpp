@@ -1,10 +1,15 @@
 #include "game/Client/ClientSession.h"
 
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/PopupBag.h"
+#include "game/Voxmire/UI/PopupKinds.h"
+#include "game/World/ItemLookup.h"
+#include "platform/stage/core/Log.h"
 #include "platform/phone/DesktopStore.h"
 #include "game/Client/GameLooks.h"
 #include "game/World/PlayerServices.h"
 #include "game/Engine/Manager/ManagerInventory.h"
+#include "game/Managers/ManagerData.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
@@ -35,13 +40,37 @@ float BreakingProgress(const Voxel::World& world, const glm::ivec3& cell) { retu
 
 ClientSession::~ClientSession()
 {
+    _app.Host().Scenes().sceneLoaded.RemoveTarget(this);
     if (_renderer) _app.Host().RemoveSystem(_renderer.get());
     // The scenes go before the systems their objects use.
     _app.Host().Scenes().UnloadAll();
 }
 
+bool ClientSession::StartRenderer(bool hud, bool showcase)
+{
+    if (_renderer) return true;
+    _hudShown = hud;
+    _showcase = showcase;
+    // Missing or broken look files are logged; what they would have described is drawn plain.
+    LoadGameLooks(_looks);
+    if (!_font.Load()) return false;
+    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
+    if (!_renderer->Init()) return false;
+    Host().AddSystem(_renderer.get());
+    // The game scene's world comes and goes with its scene (the title screen has none).
+    Host().Scenes().sceneLoaded.Add(Stage::Delegate<void(Stage::Scene&)>::Make(this, &_sceneKey, [this](Stage::Scene& scene) {
+        if (_world != nullptr && scene.Name() != Voxmire::GameApp::GameScene) DetachWorld();
+    }));
+    // The store's purchase dialogue outlives the scenes: a coin pack is bought on the title screen too.
+    if (hud) _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().PersistentScene(), _app.Phone().Store());
+    return true;
+}
+
+bool ClientSession::StartAtHome(bool showcase) { return StartRenderer(true, showcase); }
+
 bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase)
 {
+    // The game first: the renderer draws nothing while the start area streams in.
     if (continueGame)
     {
         if (const auto continued = _app.Continue(); !continued.ok)
@@ -52,25 +81,27 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     }
     else
         _app.NewGame(seed);
-    // The game's world and player, once, from the running game.
-    auto* game = _app.Session().GetGameWorld();
-    if (game == nullptr || !game->IsInitialised())
+    if (!StartRenderer(hud, showcase)) return false;
+    if (!AttachWorld())
     {
         std::fprintf(stderr, "voxmire: the world did not start\n");
         return false;
     }
+    return true;
+}
+
+bool ClientSession::AttachWorld()
+{
+    // The game's world and player, from the running game, once its world is up.
+    auto* game = _app.Session().GetGameWorld();
+    if (game == nullptr || !game->IsInitialised()) return false;
     _world = &game->GetWorld();
     _spawn = game->SpawnPoint();
     _focus = game->Focus();
     _gamePlayer = _app.Session().GetGamePlayer();
 
-    // Missing or broken look files are logged; what they would have described is drawn plain.
-    LoadGameLooks(_looks);
-    if (!_font.Load()) return false;
     WorldChunkSource::BuildLooks(_world->Definitions(), _tiles, _voxelLooks);
     _source = std::make_unique<WorldChunkSource>(*_world);
-    _renderer = std::make_unique<SceneRenderer>(Host(), _events, _tiles, _sprites, _voxelLooks, _models, _font);
-    if (!_renderer->Init()) return false;
     _renderer->SetVisibleDistance(_world->VisibleDistance());
     _renderer->SetSource(_source.get());
     _renderer->SetClock([this] { return _world->Clock().TimeOfDay(); });
@@ -78,7 +109,6 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
         const Voxel::VoxelCell c = _world->GetVoxel(p);
         return ModelLight{static_cast<float>(c.Sun()) / 15.0f, static_cast<float>(c.Point()) / 15.0f};
     });
-    Host().AddSystem(_renderer.get());
 
     // The world tells what to remesh; everything loaded so far is asked for now.
     _world->onChunkLoaded.Add(Stage::Delegate<void(const Voxel::ChunkCoord&)>::Make(
@@ -94,30 +124,44 @@ bool ClientSession::Start(bool continueGame, std::uint64_t seed, bool hud, bool 
     for (const auto& chunk : AllChunks()) _renderer->Meshes().Request(chunk);
 
     AddPlayer();
-    if (showcase) AddShowcase();
-    if (hud)
-    {
-        _hud = std::make_unique<ClientHud>(Host().Scenes().ActiveScene(), Input());
-        // A slot tapped in the bag is a tap of the bag screens, with their rules (pick, move, cancel).
-        _hud->onSlotTapped = [](const std::string& bag, int slot) {
-            if (Engine::Manager::ServiceLocator::ServiceAvailable<Engine::Manager::ManagerInventory>())
-                Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>()->SelectSlot(bag, slot);
-        };
-        _hud->Show(ReadHudFigures(_gamePlayer, *_world));
-        _storeConfirm = std::make_unique<StoreConfirm>(Host().Scenes().ActiveScene(), _app.Phone().Store());
-    }
+    if (_showcase) AddShowcase();
+    if (auto* screens = Host().Scenes().ActiveScene().Find("UiGamePlay"); screens && !_hudShown) screens->SetActive(false);
     return true;
+}
+
+void ClientSession::DetachWorld()
+{
+    // The world and everything of its scene are gone already: only what points at them is let go.
+    _renderer->SetSource(nullptr);
+    _renderer->SetClock(nullptr);
+    _renderer->SetLightProbe(nullptr);
+    _renderer->SetTarget(std::nullopt);
+    _renderer->Chunks().Clear();
+    _source.reset();
+    _world = nullptr;
+    _gamePlayer = nullptr;
+    _player = nullptr;
+    _controller = nullptr;
+    _hand = _body = _heldThird = nullptr;
+    _third = false;
 }
 
 void ClientSession::Tick(float dt)
 {
-    if (_hud) _hud->Show(ReadHudFigures(_gamePlayer, *_world));
     if (_storeConfirm) _storeConfirm->Update();
+    // The title screen started the game scene: its world is drawn once it is up.
+    if (_world == nullptr && _renderer != nullptr) AttachWorld();
     if (_controller && _player)
     {
         UpdateHand(dt);
         UpdateTarget();
     }
+}
+
+const Stage::Transform* ClientSession::Camera() const
+{
+    auto* camera = _controller ? _controller->MainCamera() : nullptr;
+    return camera ? &camera->GetTransform() : nullptr;
 }
 
 void ClientSession::Select(int slot)
@@ -140,9 +184,69 @@ void ClientSession::ToggleView()
     if (_body) _body->SetEnabled(_third);
 }
 
+bool ClientSession::ScreenOpen() const { return _world == nullptr || !UI::ShowingPopups().empty(); }
+
 void ClientSession::ToggleBag()
 {
-    if (_hud) _hud->ToggleBag();
+    if (UI::PopupBag::IsShowing())
+        UI::PopupBag::GetInstance()->Hide();
+    else if (!ScreenOpen())
+        UI::PopupBag::GetInstance()->Show(UI::PopupBag::Bag::BagAndCraft4, nullptr);
+}
+
+void ClientSession::OpenSettings()
+{
+    std::string why;
+    if (!OpenScreen("PopupSettings", &why)) Stage::Log::Warning("Esc: " + why);
+}
+
+bool ClientSession::OpenScreen(const std::string& screen, std::string* why)
+{
+    struct Named
+    {
+        const char* screen;
+        const char* popup;
+        const char* argument;
+    };
+    static const Named named[] = {
+        {"bag", "PopupBag", "BagAndCraft4"},        {"crafting_table", "PopupBag", "BagAndCraft9"},
+        {"furnace", "PopupBag", "BagAndCook"},      {"quick_craft", "PopupQuickCraft", ""},
+        {"continue", "PopupContinue", ""},          {"victory", "PopupVictory", ""},
+        {"settings", "PopupSettings", ""},          {"rate", "PopupRate", ""},
+        {"coin_shop", "PopupShop", ""},             {"booster_shop", "PopupShopBooster", ""},
+    };
+    if (screen == "hud" || (screen == "home" && _world == nullptr)) return true;
+    try
+    {
+        if (screen == "chest")
+        {
+            // A chest of this game: a new one gets the next id, as a placed chest does.
+            auto* data = Engine::Manager::ServiceLocator::GetService<Managers::ManagerData>();
+            const std::string bag = "chest" + std::to_string(++data->globalId);
+            auto* bags = Engine::Manager::ServiceLocator::GetService<Engine::Manager::ManagerInventory>();
+            if (auto* chest = bags->Create(bag, 16))
+            {
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::oak_log), 12, 0);
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::cobblestone), 40, 1);
+                chest->Add(::World::GetItemDefinitionFromAllItem(::World::ItemName::apple), 3, 5);
+            }
+            UI::OpenPopup("PopupChest", bag);
+            return true;
+        }
+        for (const auto& n : named)
+            if (screen == n.screen)
+            {
+                UI::OpenPopup(n.popup, n.argument);
+                return true;
+            }
+        UI::OpenPopup(screen, "");
+        return true;
+    }
+    catch (const UI::BadPopupArgument& e)
+    {
+        if (why) *why = e.what();
+        return false;
+    }
 }
 
 void ClientSession::PlaceTorches()

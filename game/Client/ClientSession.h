@@ -1,14 +1,12 @@
 // One run of the desktop client: the game (Voxmire::GameApp) with its world
 // scene, the renderer over its voxel world with the game's looks, and what
 // the game does not draw itself yet: the player's hand and body models, the
-// crosshair's block with the world's damage on it, the HUD (ClientHud, until
-// the game's screens exist), and (with --showcase) one living creature of
+// crosshair's block with the world's damage on it, and (with --showcase) one living creature of
 // each kind summoned near the spawn. Creatures draw themselves: each carries
 // a renderer of its kind's look. This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once
 
-#include "game/Client/ClientHud.h"
 #include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
@@ -68,10 +66,19 @@ public:
     Render::SceneRenderer& Renderer() { return *_renderer; }
     Stage::EventSystem& Events() { return _events; }
     Voxel::InputController& Input() { return _app.Input(); }
-    ClientHud* Hud() { return _hud.get(); }
+    // Whether a screen (a popup) is open over the game: the mouse is free for its buttons then.
+    bool ScreenOpen() const;
+    bool ThirdPerson() const { return _third; }
     Voxel::World* World() { return _world; }
+    // The player's camera, once the player is there.
+    const Stage::Transform* Camera() const;
 
+    // hud false hides the game's HUD (pictures of the world alone).
+    // A new game (or the stored one) at once, its world drawn: screenshots, benchmarks, tests.
     bool Start(bool continueGame, std::uint64_t seed, bool hud, bool showcase);
+    // The title screen, as a phone starts: its new game or continue brings the world, drawn from then
+    // on; going back to the title lets the world go.
+    bool StartAtHome(bool showcase);
 
     // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
     void Tick(float dt);
@@ -79,7 +86,13 @@ public:
     void Select(int slot);
     void Scroll(int steps);
     void ToggleView();
+    // The bag key: the bag screen with its 2 by 2 grid, or closed when it is open.
     void ToggleBag();
+    // Esc: the settings popup.
+    void OpenSettings();
+    // Opens a screen by name for a picture: "hud" (none), "bag", "crafting_table", "furnace", "chest",
+    // "quick_craft", or a popup's class name. False (with the reason) when there is no such screen.
+    bool OpenScreen(const std::string& screen, std::string* why);
 
     // Torches put in the world ahead as the player puts them (a screenshot's throw-away world only).
     void PlaceTorches();
@@ -92,6 +105,10 @@ private:
 
     Stage::Color AverageColour(Voxel::VoxelType type) const;
 
+    bool StartRenderer(bool hud, bool showcase);
+    // Draws the game scene's world once it is up (false while it is not).
+    bool AttachWorld();
+    void DetachWorld();
     void AddPlayer();
 
     void UpdateHand(float dt);
@@ -122,11 +139,12 @@ private:
     Stage::MeshRenderer* _hand = nullptr;
     Stage::MeshRenderer* _body = nullptr;
     Stage::MeshRenderer* _heldThird = nullptr;
-    std::unique_ptr<ClientHud> _hud;
     std::unique_ptr<StoreConfirm> _storeConfirm;
     float _swing = 0;
     bool _third = false;
-    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0;
+    char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0, _sceneKey = 0;
+    bool _hudShown = true;
+    bool _showcase = false;
 };
 
 } // namespace Voxmire::Client

@@ -9,7 +9,7 @@ const std::vector<std::string>& GameLookFiles()
 {
     // Blocks first: the items' cubes are made of its tiles; the HUD's symbols use the items' shapes.
     static const std::vector<std::string> files = {"Looks/Blocks", "Looks/Items", "Looks/Creatures",
-                                                   "Looks/Player", "Looks/Hud"};
+                                                   "Looks/Player", "Looks/Hud", "Looks/Screens"};
     return files;
 }
 

@@ -61,6 +61,16 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
     _parts->game.dataDir = _parts->ownDir ? FreshDataDir() : std::filesystem::path(options.dataDir);
     _parts->session = std::make_unique<ClientSession>(_parts->game);
     ClientSession& s = *_parts->session;
+    if (options.screen == "home")
+    {
+        // The title screen: no world yet.
+        if (!s.StartAtHome(false))
+        {
+            _parts->error = "the renderer could not start";
+            _parts->session.reset();
+        }
+        return;
+    }
     if (!s.Start(false, options.seed, options.hud, options.showcase))
     {
         _parts->error = "the renderer could not start";
@@ -77,9 +87,15 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
     s.Face(ClientSession::ShowcaseYaw, 10.0f);
     s.Renderer().SetMeshBudget(1 << 20);
     s.Renderer().SetViewport(_parts->window.Width(), _parts->window.Height());
-    if (s.Hud() && options.bag) s.Hud()->ToggleBag();
+    const std::string screen = !options.screen.empty() ? options.screen : options.bag ? "bag" : "";
+    if (!screen.empty() && !s.OpenScreen(screen, &_parts->error))
+    {
+        _parts->error = "no screen \"" + screen + "\": " + _parts->error;
+        _parts->session.reset();
+        return;
+    }
     if (options.thirdPerson) s.ToggleView();
-    s.Renderer().SetCrosshair(!options.bag);
+    s.Renderer().SetCrosshair(!s.ScreenOpen() && !options.thirdPerson);
 }
 
 OffscreenRun::~OffscreenRun()
@@ -104,7 +120,7 @@ double OffscreenRun::Frame()
     const auto t0 = std::chrono::steady_clock::now();
     if (_parts->frames++ > 0) _parts->window.Swap();
     s.Tick(1.0f / 60.0f);
-    s.World()->Clock().SetTimeOfDay(_parts->options.hour); // the picture is of that hour
+    if (s.World() != nullptr) s.World()->Clock().SetTimeOfDay(_parts->options.hour); // the picture is of that hour
     s.Host().Step(1.0 / 60.0);
     glFinish();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

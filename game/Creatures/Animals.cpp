@@ -7,6 +7,7 @@
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/IPlayer.h"
+#include "game/World/ItemVocabulary.h"
 #include "game/World/PlayerServices.h"
 #include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -134,19 +135,26 @@ void MakeCouple::FixedUpdate()
     if (!move->isGotoLover && mob->ReadyToMakeCouple())
     {
         if (auto* box = GetComponent<Stage::BoxCollider>()) box->isTrigger = true;
+        // The obstacle test is off while walking through things: a block it met before (the partner
+        // standing against it, often) would hold it for good.
+        if (auto* m = mob->GetMoveable()) m->SetStuck(false);
         move->IsFollowing(true);
         move->isGotoLover = true;
         move->FaceTo(mob->lover->GetTransform().Position(), !move->MakingBaby);
         return;
     }
-    // Touching: the two bodies' boxes meet on the ground.
+    // On the way the animal keeps its heading on the partner, who walks too; they meet when their
+    // boxes touch (OnTriggerEnter).
     if (move->isGotoLover && !move->MakingBaby && mob->lover != nullptr)
-    {
-        const float reach = move->m_size.z * 0.5f + 0.5f;
-        if (DistanceXZ::Distance(GetTransform().Position(), mob->lover->GetTransform().Position()) <= reach) Contact();
-        else
-            move->FaceTo(mob->lover->GetTransform().Position(), true);
-    }
+        move->FaceTo(mob->lover->GetTransform().Position(), true);
+}
+
+void MakeCouple::OnTriggerEnter(Stage::Collider& other)
+{
+    Mob* mob = Own();
+    AnimalMove* move = Move();
+    if (mob == nullptr || move == nullptr || !move->isGotoLover || move->MakingBaby || mob->lover == nullptr) return;
+    if (other.GetGameObject().GetComponentInParent<Mob>() == mob->lover) Contact();
 }
 
 void MakeCouple::Contact()
@@ -191,17 +199,26 @@ void MakeCouple::ResetCouple()
     move->DoChoiceAction();
 }
 
-void AnimalProcess::Update()
+void AnimalProcess::Start()
 {
-    timeProcess += static_cast<float>(GetHost().GetTime().deltaTime);
-    if (timeProcess < timeToGrow) return;
+    if (env == nullptr) env = MobController::Find() != nullptr ? MobController::Find()->GetWorld() : nullptr;
+}
+
+void AnimalProcess::PutNextStage()
+{
     auto* controller = MobController::Find();
+    if (env == nullptr || nextStage == nullptr || controller == nullptr) return;
+    // Through the creatures' registry without the cap, as a young one comes: the adult is a creature
+    // like any other (a pickable world item would vanish after its lifetime and be no creature).
+    Mob* adult = controller->Summon(World::ItemNameOf(*nextStage), GetTransform().Position(), false);
+    if (adult == nullptr) return; // tried again next frame
     Mob* young = GetComponent<Mob>();
-    if (controller == nullptr || young == nullptr || controller->GetWorld() == nullptr) return;
-    Mob* adult = controller->Summon(nextStage, GetTransform().Position(), false);
-    if (adult == nullptr) return;
+    if (young == nullptr)
+    {
+        Stage::GameObject::Destroy(&GetGameObject());
+        return;
+    }
     adult->IsSaveThis = young->IsSaveThis;
-    timeProcess = 0.0f;
     controller->UnusedMob(*young);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/Creatures/MobMoving.h"
+#include "game/World/GrowProcess.h"
 #include "game/World/ItemName.h"
 
 namespace Creatures
@@ -50,21 +51,26 @@ public:
     void Contact();
 
     void FixedUpdate() override;
+    // Touching the partner while walking to it (also when the touch began before this side set out).
+    void OnTriggerEnter(Stage::Collider& other) override;
+    void OnTriggerStay(Stage::Collider& other) override { OnTriggerEnter(other); }
 
 private:
     Mob* Own() const;
     AnimalMove* Move() const;
 };
 
-class AnimalProcess : public Engine::Components::EntityComponent
+// A young animal's growth on the plants' timer: nextStage is the adult kind's item definition,
+// timeProcess goes into the creature's save entry ("timeProcess"). A young one is no plant: it
+// stands in no cell and is filed in the world save by its creature, so it only finds the world.
+class AnimalProcess : public World::GrowProcess
 {
 public:
-    float timeToGrow = 120.0f;
-    World::ItemName nextStage = World::ItemName::unknown;
-    float timeProcess = 0.0f;
-
+    // A young one taken again from the pool starts growing anew.
     void OnEnable() override { timeProcess = 0.0f; }
-    void Update() override;
+    void Start() override;
+    // The adult of nextStage where the young one stands, keeping its save mark; the young one retires.
+    void PutNextStage() override;
 };
 
 } // namespace Creatures

@@ -1,12 +1,19 @@
 #include "game/Creatures/CreatureTemplate.h"
 
+#include "game/Creatures/AnimalAnimation.h"
 #include "game/Creatures/Animals.h"
+#include "game/Creatures/ArrowFlying.h"
+#include "game/Creatures/EnemyAnimation.h"
 #include "game/Creatures/EnemyMove.h"
 #include "game/Creatures/Ghost.h"
 #include "game/Creatures/Mob.h"
 #include "game/Creatures/MobMoving.h"
 #include "game/Creatures/Moveable.h"
+#include "game/Engine/Components/AnimateEvent.h"
+#include "game/Engine/Components/EndRun.h"
 #include "game/Engine/Components/Health.h"
+#include "game/Engine/Components/ShootAble.h"
+#include "platform/stage/animation/Animator.h"
 #include "game/World/ItemLookup.h"
 #include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -50,6 +57,31 @@ float Number(const Stage::Json& json, const char* key, float fallback, const std
     return f;
 }
 
+std::vector<CreatureAnimationState> Animation(const Stage::Json& json, const std::string& name)
+{
+    if (!json.is_array() || json.empty()) throw std::invalid_argument("animation \"" + name + "\" needs a list of states");
+    std::vector<CreatureAnimationState> states;
+    for (const auto& s : json)
+    {
+        if (!s.is_object() || !s.contains("name") || !s.at("name").is_string())
+            throw std::invalid_argument("animation \"" + name + "\": every state needs a \"name\"");
+        CreatureAnimationState state;
+        state.name = s.at("name").get<std::string>();
+        state.length = Number(s, "length", state.length, name, true);
+        state.loop = s.value("loop", false);
+        state.endRun = s.value("endRun", false);
+        if (s.contains("shootEventAt"))
+        {
+            const auto& at = s.at("shootEventAt");
+            if (!at.is_number() || at.get<float>() < 0.0f || at.get<float>() > 1.0f)
+                throw std::invalid_argument("animation \"" + name + "\": \"shootEventAt\" must lie in [0, 1]");
+            state.shootEventAt = at.get<float>();
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
 std::string Text(const Stage::Json& json, const char* key, const std::string& kind)
 {
     if (!json.contains(key)) return {};
@@ -67,6 +99,12 @@ std::optional<CreatureTemplates> CreatureTemplates::Parse(std::string_view text)
         if (!json->is_object() || !json->contains("kinds") || !json->at("kinds").is_object())
             throw std::invalid_argument("the templates need an object \"kinds\"");
         CreatureTemplates all;
+        std::map<std::string, std::vector<CreatureAnimationState>> animations;
+        if (json->contains("animations"))
+        {
+            if (!json->at("animations").is_object()) throw std::invalid_argument("\"animations\" must be an object");
+            for (const auto& [name, a] : json->at("animations").items()) animations[name] = Animation(a, name);
+        }
         for (const auto& [key, k] : json->at("kinds").items())
         {
             const auto kind = World::ParseItemName(key);
@@ -104,6 +142,22 @@ std::optional<CreatureTemplates> CreatureTemplates::Parse(std::string_view text)
             t.young = Name(k, "young", key);
             t.drop = Name(k, "drop", key);
             t.canFly = k.value("canFly", false);
+            if (const std::string animation = Text(k, "animation", key); !animation.empty())
+            {
+                const auto a = animations.find(animation);
+                if (a == animations.end()) throw std::invalid_argument(key + ": there is no animation \"" + animation + "\"");
+                t.animation = a->second;
+            }
+            t.rangeAttack = Number(k, "rangeAttack", t.rangeAttack, key, true);
+            t.rangeShoot = Number(k, "rangeShoot", t.rangeShoot, key, true);
+            t.timeToAttack = Number(k, "timeToAttack", t.timeToAttack, key, false);
+            if (k.contains("arrowFrom"))
+            {
+                const auto& a = k.at("arrowFrom");
+                if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
+                    throw std::invalid_argument(key + ": \"arrowFrom\" must be [x, y, z]");
+                t.arrowFrom = glm::vec3(a[0].get<float>(), a[1].get<float>(), a[2].get<float>());
+            }
             if (k.contains("foods"))
             {
                 if (!k.at("foods").is_array()) throw std::invalid_argument(key + ": \"foods\" must be a list");
@@ -150,6 +204,20 @@ const CreatureTemplate* CreatureTemplates::Find(ItemName kind) const
 
 namespace
 {
+std::shared_ptr<const Stage::AnimatorController> Controller(const CreatureTemplate& t)
+{
+    auto controller = std::make_shared<Stage::AnimatorController>();
+    controller->name = World::ToString(t.kind);
+    for (const auto& s : t.animation)
+    {
+        auto& state = controller->AddState(s.name, s.length, s.loop);
+        if (s.shootEventAt >= 0.0f)
+            controller->clips[static_cast<std::size_t>(state.clip)].events.push_back({s.shootEventAt, "ShootEvent"});
+        if (s.endRun) state.behaviours.push_back([] { return std::make_unique<Engine::Components::EndRun>(); });
+    }
+    return controller;
+}
+
 void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
 {
     o.name = World::ToString(t.kind);
@@ -165,6 +233,31 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
     health->timeOfImmortal = 0.0f;
     auto* moveable = o.AddComponent<Moveable>();
     moveable->speed = t.speed;
+    if (!t.animation.empty())
+    {
+        // One machine description per kind, shared by every creature of it.
+        static std::map<ItemName, std::shared_ptr<const Stage::AnimatorController>> controllers;
+        auto& controller = controllers[t.kind];
+        if (!controller) controller = Controller(t);
+        o.AddComponent<Stage::Animator>(controller);
+        if (t.role == CreatureRole::Enemy)
+        {
+            o.AddComponent<Engine::Components::AnimateEvent>();
+            o.AddComponent<EnemyAnimation>();
+        }
+        else
+            o.AddComponent<AnimalAnimation>()->isFish = t.role == CreatureRole::Fish;
+    }
+    if (t.arrowFrom)
+    {
+        Stage::GameObject* from = o.GetScene().CreateObject("ArrowFrom", &o.GetTransform());
+        from->GetTransform().localPosition = *t.arrowFrom;
+        auto* shoot = o.AddComponent<Engine::Components::ShootAble>();
+        shoot->isFromPlayer = false;
+        shoot->arrow = World::GetItemDefinition(ItemName::arrow);
+        shoot->from = &from->GetTransform();
+        shoot->direction = &from->GetTransform();
+    }
     o.AddComponent<Dropper>()->ghostTemplate = "Mobs/Ghost" + World::ToString(t.kind);
     if (!t.look.empty()) o.AddComponent<Stage::MeshRenderer>(t.look);
     Mob* mob = nullptr;
@@ -183,6 +276,9 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
     {
         auto* enemy = o.AddComponent<EnemyMove>();
         enemy->enemytype = t.kind;
+        enemy->RangeAttack = t.rangeAttack;
+        enemy->RangeShoot = t.rangeShoot;
+        enemy->TimeToAttack = t.timeToAttack;
         mover = enemy;
     }
     if (t.young != ItemName::unknown)
@@ -195,7 +291,7 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
     {
         auto* growth = o.AddComponent<AnimalProcess>();
         growth->timeToGrow = t.growthTime;
-        growth->nextStage = t.grownKind;
+        growth->nextStage = World::GetItemDefinition(t.grownKind);
     }
     mover->canFly = t.canFly;
     mob->mobType = t.kind;
@@ -220,6 +316,7 @@ void BuildGhost(Stage::GameObject& o, const CreatureTemplate& t)
 
 void RegisterCreatureTemplates(const CreatureTemplates& templates)
 {
+    RegisterArrowTemplate();
     for (const auto& entry : templates.kinds)
     {
         const std::string name = World::ToString(entry.first);

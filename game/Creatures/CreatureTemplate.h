@@ -25,6 +25,17 @@ enum class CreatureRole
     Enemy
 };
 
+// One state of a creature's animation state machine: its clip's length, whether it loops, where
+// the "ShootEvent" call lies in it (normalised time; < 0: none), whether its end is reported.
+struct CreatureAnimationState
+{
+    std::string name;
+    float length = 1.0f;
+    bool loop = false;
+    float shootEventAt = -1.0f;
+    bool endRun = false;
+};
+
 struct CreatureTemplate
 {
     World::ItemName kind = World::ItemName::unknown;
@@ -44,6 +55,12 @@ struct CreatureTemplate
     // What the ghost leaves (unknown: nothing).
     World::ItemName drop = World::ItemName::unknown;
     bool canFly = false;
+    // The states of its animation (the first is where it starts); none: it has no animation.
+    std::vector<CreatureAnimationState> animation;
+    // A hostile creature's reach (it notices and chases), its attack distance and its cooldown.
+    float rangeAttack = 8.0f, rangeShoot = 4.0f, timeToAttack = 1.0f;
+    // Where its arrows leave, on the model (an archer: it carries a ShootAble).
+    std::optional<glm::vec3> arrowFrom;
     std::vector<std::string> liveSounds;
     std::string deadSound, hitSound, arrowHitSound;
 };

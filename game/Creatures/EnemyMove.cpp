@@ -1,13 +1,14 @@
 #include "game/Creatures/EnemyMove.h"
 
+#include "game/Creatures/EnemyAnimation.h"
 #include "game/Creatures/Mob.h"
 #include "game/Creatures/Moveable.h"
+#include "game/Engine/Components/AnimateEvent.h"
+#include "game/Engine/Components/ShootAble.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/IPlayer.h"
-#include "game/World/ItemLookup.h"
 #include "game/World/PlayFirstPersonController.h"
 #include "game/World/PlayerServices.h"
-#include "game/World/WorldOperations.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Transform.h"
 
@@ -26,38 +27,70 @@ void Face(Stage::Transform& t, const glm::vec3& point)
 }
 } // namespace
 
+void EnemyMove::Start()
+{
+    shootable = GetComponent<Engine::Components::ShootAble>();
+    if (enemyAnimation == nullptr) enemyAnimation = GetComponent<EnemyAnimation>();
+    if (animateEvent == nullptr) animateEvent = GetComponent<Engine::Components::AnimateEvent>();
+    MobMove::Start();
+    if (animateEvent != nullptr)
+        animateEvent->shootAction.Add(Stage::Delegate<void()>::Member<&EnemyMove::OnShootEvent>(this));
+    if (enemyAnimation != nullptr) enemyAnimation->endRunCallback = [this] { OnShootEnd(); };
+}
+
+void EnemyMove::OnDestroy()
+{
+    if (animateEvent != nullptr) animateEvent->shootAction.RemoveTarget(this);
+    if (enemyAnimation != nullptr) enemyAnimation->endRunCallback = nullptr;
+}
+
+void EnemyMove::TurnToPlayer(bool attack)
+{
+    if (const auto* player = World::FindPart<World::IPlayer>()) Face(GetTransform(), player->GetPosition());
+    // An attack's turn ends the chase's pending walk; a chase's turn leaves a pending attack alone.
+    CancelInvoke(TurnTimer);
+    if (!attack)
+    {
+        Invoke(TurnTimer, TurnSeconds, [this] {
+            if (mob != nullptr && mob->IsAlive() && !shooting) DoMoving();
+        });
+        return;
+    }
+    CancelInvoke(AttackTimer);
+    Invoke(AttackTimer, TurnSeconds, [this] {
+        if (mob == nullptr || !mob->IsAlive() || enemyAnimation == nullptr) return;
+        if (enemytype == World::ItemName::Skeleton)
+            enemyAnimation->PlayBowAnimation();
+        else
+            enemyAnimation->PlayHitAnimation();
+    });
+}
+
 void EnemyMove::AttackTurn()
 {
     if (moveable != nullptr) moveable->Velocity({0.0f, moveable->Velocity().y, 0.0f});
-    if (const auto* player = World::FindPart<World::IPlayer>()) Face(GetTransform(), player->GetPosition());
-    _attackTime = 0.0f;
+    TurnToPlayer(true);
 }
 
 void EnemyMove::OnShootEvent()
 {
     if (mob == nullptr || !mob->IsAlive()) return;
     hadHit = true;
-    auto* player = dynamic_cast<World::GamePlayer*>(World::FindPart<World::IPlayer>());
-    if (player == nullptr) return;
     ++blows;
-    if (enemytype == World::ItemName::Skeleton)
+    if (enemytype == World::ItemName::Skeleton && shootable != nullptr)
     {
-        const auto* arrow = World::GetItemDefinition(World::ItemName::arrow);
-        auto* operations = World::FindPart<World::WorldOperations>();
-        if (arrow == nullptr || operations == nullptr) return;
-        const glm::vec3 from = GetTransform().Position() + glm::vec3(0.0f, m_size.y * 0.75f, 0.0f);
-        glm::vec3 d = player->GetPosition() - from;
-        d = glm::length(d) > 1e-5f ? glm::normalize(d) : GetTransform().Forward();
-        operations->ThrowArror(from + glm::vec3(0.0f, 0.2f, 0.0f), from, d, *arrow);
+        shootable->Shoot(true);
         return;
     }
-    player->PlayerController().HitMe(GetTransform().Forward(), mob->GetDamage());
+    if (auto* player = dynamic_cast<World::GamePlayer*>(World::FindPart<World::IPlayer>()))
+        player->PlayerController().HitMe(GetTransform().Forward(), mob->GetDamage());
 }
 
 void EnemyMove::OnShootEnd()
 {
     if (!hadHit) OnShootEvent();
-    _attackTime = -1.0f;
+    if (enemyAnimation != nullptr) enemyAnimation->PlayIdleAnimation();
+    if (shootable != nullptr) shootable->ReadyToShoot = false;
     shooting = false;
     hadHit = false;
 }
@@ -65,13 +98,6 @@ void EnemyMove::OnShootEnd()
 void EnemyMove::OnProcess(float deltaTime)
 {
     if (mob == nullptr || !mob->IsAlive()) return;
-    if (_attackTime >= 0.0f)
-    {
-        const float before = _attackTime;
-        _attackTime += deltaTime;
-        if (before < BlowAt && _attackTime >= BlowAt && !hadHit) OnShootEvent();
-        if (_attackTime >= AttackLength) OnShootEnd();
-    }
     if (!CanAttack)
     {
         TimeProcess += deltaTime;
@@ -80,7 +106,7 @@ void EnemyMove::OnProcess(float deltaTime)
             CanAttack = true;
             TimeProcess = 0.0f;
         }
-        else if (_attackTime < 0.0f)
+        else
         {
             shooting = false;
             isFollowAnother = false;
@@ -94,8 +120,7 @@ void EnemyMove::OnProcess(float deltaTime)
     if (!isFollowAnother && distance <= RangeAttack)
     {
         isFollowAnother = true;
-        Face(GetTransform(), player->GetPosition());
-        DoMoving();
+        TurnToPlayer(false);
     }
     if (distance > RangeAttack)
     {
@@ -104,11 +129,15 @@ void EnemyMove::OnProcess(float deltaTime)
         return;
     }
     if (!shooting && distance > RangeShoot) MoveToPlayer();
-    if (isFollowAnother && distance <= RangeShoot && !shooting && CanAttack)
+    if (isFollowAnother && distance <= RangeShoot && !shooting)
     {
-        shooting = true;
-        AttackTurn();
-        CanAttack = false;
+        if (shootable != nullptr) shootable->ReadyToShoot = true;
+        if (CanAttack)
+        {
+            shooting = true;
+            AttackTurn();
+            CanAttack = false;
+        }
     }
 }
 

@@ -138,16 +138,22 @@ bool Mob::Kill(bool trigger)
     return Entity::Kill(trigger);
 }
 
-void Mob::OnSaveGame(std::map<std::string, std::string>& data) const
+std::string Mob::SaveKind() const { return SavedKindPrefix + World::ToString(mobType); }
+
+glm::vec3 Mob::SavePosition() const { return GetTransform().Position(); }
+
+void Mob::OnSaveGame(Voxel::SaveMap& data)
 {
     static const std::string yes = "1", no = "0";
     data.insert_or_assign("IsSaveThis", IsSaveThis ? yes : no);
+    if (auto* growth = GetComponent<AnimalProcess>()) growth->OnSaveGame(data);
 }
 
-void Mob::OnLoadGame(const std::map<std::string, std::string>& data)
+void Mob::OnLoadGame(const Voxel::SaveMap& data)
 {
     const auto it = data.find("IsSaveThis");
     IsSaveThis = it != data.end() && it->second == "1";
+    if (auto* growth = GetComponent<AnimalProcess>()) growth->OnLoadGame(data);
     if (IsSaveThis)
     {
         if (auto* controller = MobController::Find()) controller->AddMob(*this);
@@ -174,8 +180,30 @@ void Mob::LateUpdate()
     LiveStep(static_cast<float>(GetHost().GetTime().deltaTime));
 }
 
+void Mob::OnEnable()
+{
+    // An active creature is in the world save; a retired one (inactive, in its pool) is not.
+    using Engine::Manager::ServiceLocator;
+    if (_savedIn != nullptr || !ServiceLocator::ServiceAvailable<Voxel::World>()) return;
+    _savedIn = ServiceLocator::GetService<Voxel::World>();
+    _savedIn->RegisterSavedObject(this);
+}
+
+void Mob::LeaveSave()
+{
+    using Engine::Manager::ServiceLocator;
+    // When the scene ends the world may go first; it is then no longer registered.
+    if (_savedIn != nullptr && ServiceLocator::ServiceAvailable<Voxel::World>() &&
+        ServiceLocator::GetService<Voxel::World>() == _savedIn)
+        _savedIn->UnregisterSavedObject(this);
+    _savedIn = nullptr;
+}
+
+void Mob::OnDisable() { LeaveSave(); }
+
 void Mob::OnDestroy()
 {
+    LeaveSave();
     if (auto* controller = MobController::Find()) controller->Forget(*this);
 }
 

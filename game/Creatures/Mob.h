@@ -9,6 +9,7 @@
 
 #include "game/Engine/Entities/Entity.h"
 #include "game/World/ItemName.h"
+#include "platform/voxel/ISaveGameObject.h"
 
 #include <glm/vec3.hpp>
 #include <map>
@@ -20,15 +21,25 @@ namespace Engine::Components
 class Health;
 }
 
+namespace Voxel
+{
+class World;
+}
+
 namespace Creatures
 {
 
 class Moveable;
 class MobController;
 
-class Mob : public Engine::Entities::Entity
+// An active creature is one of the world save's objects, filed under its template's path
+// ("Mobs/<Kind>"): its map holds "IsSaveThis" and, for a young one, its growth timer
+// ("timeProcess"). Only creatures marked IsSaveThis come back from a save.
+class Mob : public Engine::Entities::Entity, public Voxel::ISaveGameObject
 {
 public:
+    // The world save files a creature under its template's path: this, then its kind.
+    static constexpr const char* SavedKindPrefix = "Mobs/";
     // The name of the delayed call that ends a knock-back.
     static constexpr const char* ResetAfterBeatenTimer = "Mob.ResetAfterBeaten";
     // The name of the delayed call that makes a fed creature hungry again.
@@ -69,14 +80,19 @@ public:
     bool Resurrect() override;
     bool Kill(bool trigger) override;
 
-    void OnSaveGame(std::map<std::string, std::string>& data) const;
-    void OnLoadGame(const std::map<std::string, std::string>& data);
+    // Voxel::ISaveGameObject
+    std::string SaveKind() const override;
+    glm::vec3 SavePosition() const override;
+    void OnSaveGame(Voxel::SaveMap& data) override;
+    void OnLoadGame(const Voxel::SaveMap& data) override;
 
     Moveable* GetMoveable() const { return _moveable; }
     Engine::Components::Health* GetHealth() const { return _health; }
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -90,6 +106,10 @@ protected:
 
     Moveable* _moveable = nullptr;
     Engine::Components::Health* _health = nullptr;
+
+private:
+    void LeaveSave();
+    Voxel::World* _savedIn = nullptr;
 };
 
 class Animal : public Mob

@@ -14,6 +14,7 @@
 #include "platform/voxel/ItemDefinition.h"
 #include "platform/voxel/World.h"
 #include "platform/voxel/WorldItem.h"
+#include "platform/voxel/ISaveGameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,6 +123,28 @@ Mob* MobController::CreateMob(ItemName kind, const glm::vec3& position)
     return mob;
 }
 
+Voxel::ISaveGameObject* MobController::CreateSavedMob(const Voxel::SavedObject& saved)
+{
+    const std::string_view prefix = Mob::SavedKindPrefix;
+    if (saved.kind.size() <= prefix.size() || saved.kind.compare(0, prefix.size(), prefix) != 0) return nullptr;
+    const auto kind = World::ParseItemName(saved.kind.substr(prefix.size()));
+    if (!kind)
+    {
+        Stage::Log::Warning("world save: \"" + saved.kind + "\" names no creature; the row is left out");
+        return nullptr;
+    }
+    if (!std::isfinite(saved.position.x) || !std::isfinite(saved.position.y) || !std::isfinite(saved.position.z))
+    {
+        Stage::Log::Warning("world save: a creature of kind \"" + saved.kind + "\" has no usable position");
+        return nullptr;
+    }
+    Mob* mob = CreateMob(*kind, saved.position);
+    if (mob == nullptr) return nullptr;
+    // Where it stood (the fish's lift of a new creature is not taken twice).
+    mob->GetTransform().SetPosition(saved.position);
+    return mob;
+}
+
 void MobController::UnusedMob(Mob& mob)
 {
     const ItemName kind = mob.mobType;
@@ -223,12 +246,15 @@ void MobController::NightSummon(float deltaTime)
 
 void MobController::LateUpdate()
 {
-    if (!_seeded)
-        if (const auto* world = GetWorld())
-        {
-            _random = Stage::Random(world->Seed() ^ 0x6D6F6273ull);
-            _seeded = true;
-        }
+    const auto* world = GetWorld();
+    if (!_seeded && world != nullptr)
+    {
+        _random = Stage::Random(world->Seed() ^ 0x6D6F6273ull);
+        _seeded = true;
+    }
+    // Until the world around the player stands, a creature's chunk may simply not be made yet (a
+    // creature of the save among them): nothing counts as out of sight.
+    if (world != nullptr && !world->IsInitialised()) return;
     Culling();
     NightSummon(static_cast<float>(GetHost().GetTime().deltaTime));
 }

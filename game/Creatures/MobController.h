@@ -73,6 +73,9 @@ public:
     {
         Summon(kind, position, limitMax);
     }
+    // A row of kind "Mobs/<Kind>": the creature made where it was saved; its map decides whether it
+    // stays (Mob::OnLoadGame). Rows of other kinds, or of kinds without a template, are not creatures.
+    Voxel::ISaveGameObject* CreateSavedMob(const Voxel::SavedObject& saved) override;
 
     void Awake() override;
     void LateUpdate() override;

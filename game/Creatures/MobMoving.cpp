@@ -16,6 +16,7 @@
 #include "platform/voxel/World.h"
 
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
@@ -78,12 +79,21 @@ bool MobMoving::GroundCheck()
     const glm::vec3 p = GetTransform().Position();
     const float w = m_size.x * 0.5f, h = m_size.z * 0.5f, y = p.y + 0.4f;
     const glm::vec3 points[] = {{p.x, y, p.z}, {p.x, y, p.z + h}, {p.x, y, p.z - h}, {p.x + w, y, p.z - h}, {p.x - w, y, p.z - h}};
-    for (const auto& at : points)
-    {
-        Stage::Collider* c = nullptr;
-        bool hit = false;
-        if (Cast(at, {0.0f, -1.0f, 0.0f}, m_GroundCheckDistance, &c, &hit)) return true;
-    }
+    auto* physics = Stage::PhysicsWorld::Of(&GetHost());
+    if (physics == nullptr) return false;
+    // The five rays in one pass over the scene's colliders; tested in their order.
+    constexpr std::size_t Rays = std::size(points), PerRay = 8;
+    std::array<Stage::Ray, Rays> rays;
+    for (std::size_t r = 0; r < Rays; ++r) rays[r] = Stage::Ray(points[r], {0.0f, -1.0f, 0.0f});
+    std::array<Stage::RaycastHit, Rays * PerRay> hits;
+    std::array<int, Rays> counts{};
+    physics->RaycastNonAlloc(rays, hits, counts, m_GroundCheckDistance);
+    for (std::size_t r = 0; r < Rays; ++r)
+        for (int i = 0; i < counts[r]; ++i)
+        {
+            const Stage::RaycastHit& h = hits[r * PerRay + static_cast<std::size_t>(i)];
+            if (h.collider == nullptr || &h.collider->GetGameObject() != &GetGameObject()) return true;
+        }
     return false;
 }
 
@@ -242,6 +252,8 @@ void MobMoving::OnProcess(float /*deltaTime*/)
 void MobMoving::Update()
 {
     if (mob == nullptr || !mob->IsAlive()) return;
+    // No ground to stand on before the world around the player is made.
+    if (const auto* world = WorldOf(); world != nullptr && !world->IsInitialised()) return;
     OnProcess(static_cast<float>(GetHost().GetTime().deltaTime));
 }
 

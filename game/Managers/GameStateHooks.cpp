@@ -3,7 +3,10 @@
 #include "game/Managers/ServicesState.h"
 #include "game/Engine/Manager/ManagerInventory.h"
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Engine/Components/DrawBezier.h"
+#include "game/Engine/Components/FishAble.h"
 #include "game/Engine/Components/HasToolOnHand.h"
+#include "game/Engine/Components/HookMoving.h"
 #include "game/Engine/Components/Health.h"
 #include "game/Engine/Components/Hunger.h"
 #include "game/Engine/Defines/BagName.h"
@@ -53,6 +56,30 @@ Stage::Json HandState(const Engine::Components::HasToolOnHand* hand)
     static const char* kinds[] = {"None", "Voxel", "Bow", "FishingRob", "Other"};
     const auto* tool = hand->CurrentTool.Get();
     return {{"toolType", kinds[static_cast<int>(hand->ToolType)]}, {"tool", tool ? Stage::Json(tool->name) : Stage::Json(nullptr)}};
+}
+
+// The rod in the current view's hand: whether a line is out, and where its hook stands.
+Stage::Json FishingState(const World::PlayFirstPersonController& c)
+{
+    const auto* hand = c.isThirdPerson ? c.thirdToolOnHand : c.firstToolOnHand;
+    const auto* tool = hand ? hand->CurrentTool.Get() : nullptr;
+    const auto* rod = tool ? tool->GetComponent<Engine::Components::FishAble>() : nullptr;
+    if (rod == nullptr) return nullptr;
+    Stage::Json hook = nullptr;
+    if (const auto* h = rod->ItemHook.Get())
+    {
+        hook = {{"position", ToJson(h->GetTransform().Position())}};
+        if (const auto* moving = h->GetComponent<Engine::Components::HookMoving>())
+        {
+            hook["state"] = std::string(moving->State());
+            hook["inWater"] = moving->IsInWater;
+            hook["fishAtHook"] = moving->FishAtHook;
+            hook["waited"] = moving->timeFishingProcess;
+            hook["wait"] = moving->timeForWaitingFishing;
+        }
+    }
+    const auto* line = rod->drawBezier;
+    return {{"hook", hook}, {"line", line != nullptr && line->isDrawing}};
 }
 
 Stage::Json PlayerState(World::GamePlayer& player)
@@ -108,6 +135,7 @@ Stage::Json PlayerState(World::GamePlayer& player)
             {"eating", c.isEating},
             {"bowing", c.isBowing},
             {"hands", {{"first", HandState(c.firstToolOnHand)}, {"third", HandState(c.thirdToolOnHand)}}},
+            {"fishing", FishingState(c)},
             {"crosshair", crosshair}};
 }
 } // namespace

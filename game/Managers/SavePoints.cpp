@@ -138,13 +138,15 @@ void SavePoints::Recover()
     }
 }
 
-std::int64_t SavePoints::MomentGeneration()
+std::int64_t SavePoints::MomentGeneration(const Held& store)
 {
     // Nothing is played on the home screen: the state in memory is the point it came from.
     const bool playing = ServiceLocator::ServiceAvailable<Voxel::World>();
     if (!playing && _memory) return *_memory;
     const std::uint64_t frame = _moment ? _moment() : 0;
-    if (_momentFrame != frame)
+    // A save point is one moment of both stores: the first save of each store in a frame. A store that
+    // saves again in the same frame starts the next point, or two different states would share a number.
+    if (_momentFrame != frame || store.current == _momentGeneration)
     {
         _momentFrame = frame;
         _momentGeneration = ++_highest;
@@ -163,7 +165,7 @@ void SavePoints::Fail(std::string error, bool log)
 bool SavePoints::SaveSettings(const std::function<void()>& write)
 {
     auto& settings = Stage::StoredSettings::Shared();
-    const std::int64_t generation = MomentGeneration();
+    const std::int64_t generation = MomentGeneration(_settings);
     // The previous point the settings keep: the current one once the world holds it too.
     const bool promote = _settings.current && *_settings.current != generation && _world.Holds(*_settings.current);
     const std::optional<std::int64_t> previous = promote ? _settings.current : _settings.previous;
@@ -198,7 +200,7 @@ bool SavePoints::SaveSettings(const std::function<void()>& write)
 bool SavePoints::SaveWorld(Voxel::World& world)
 {
     Voxel::WorldSaveOptions options;
-    options.generation = MomentGeneration();
+    options.generation = MomentGeneration(_world);
     options.keepIfHeld = _settings.List();
     const Voxel::WorldSaveResult result = Voxel::WorldSave::Save(world, _worldSave.string(), options);
     if (!result.movedTo.empty()) _world = {};

@@ -114,7 +114,9 @@ private:
     static Values Snapshot(Stage::IStoredSettings& settings, const std::string& prefix);
     static void WriteValues(Stage::IStoredSettings& settings, const std::string& prefix, const Values& values,
                             const Values& replaced);
-    std::int64_t MomentGeneration();
+    // The generation a save of the store that holds `store` belongs to: the moment's, unless that store
+    // has already committed the moment's generation (it saves again, and what it writes may have changed).
+    std::int64_t MomentGeneration(const Held& store);
     void Fail(std::string error, bool log);
 
     std::filesystem::path _worldSave;

@@ -15,6 +15,10 @@
 #include "game/World/Sun.h"
 #include "game/Voxmire/GameNativeHalf.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/GameScreens.h"
+#include "game/Voxmire/UI/PopupKinds.h"
+#include "game/Voxmire/UI/UiGamePlay.h"
+#include "game/Voxmire/UI/UiHome.h"
 #include "kivo/Runtime/Kivo/Internal/MediationManager.h"
 #include "kivo/Runtime/Kivo/PluginManager.h"
 #include "platform/phone/NativeHost.h"
@@ -30,6 +34,7 @@
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/storage/StoredSettings.h"
 
+#include <chrono>
 #include <map>
 
 namespace Voxmire
@@ -71,6 +76,8 @@ GameApp::GameApp(GameOptions options) : _options(std::move(options))
     _native = MakeNativeHalf(_options.nativeHalf.empty() ? DefaultNativeHalf() : _options.nativeHalf, *_host);
     _phone = std::make_unique<PhoneServices>(*_host, Stage::DataDir::Path());
     _phone->Register(_native.get());
+    UI::RegisterPopupTemplates();
+    UI::InstallGameScreens();
     RegisterScenes();
     LoadScene(HomeScene);
 }
@@ -124,6 +131,9 @@ void GameApp::RegisterScenes()
             scene.CreateObject("ManagerInitialize")->AddComponent<Engine::Manager::ManagerInitialize>(name == HomeScene);
             if (name == GameScene)
             {
+                // The creatures' registry comes before the world: a saved world brings its creatures back.
+                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
+                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 auto* world = scene.CreateObject("Environment")->AddComponent<World::GameWorld>(_session);
                 scene.CreateObject("ControllerBooster")->AddComponent<Engine::Controller::ControllerBooster>();
                 // The scene's sun: by night a faint moonlight rather than the component's black, so
@@ -131,10 +141,11 @@ void GameApp::RegisterScenes()
                 scene.CreateObject("Directional Light")->AddComponent<World::Sun>()->_nightColor = {0.16f, 0.2f, 0.36f, 1};
                 World::BuildPlayer(scene, *world, World::PlayerTemplate::Get());
                 World::AddBlockController(scene);
-                Creatures::RegisterCreatureTemplates(Creatures::CreatureTemplates::Get());
-                scene.CreateObject("MobController")->AddComponent<Creatures::MobController>();
                 scene.CreateObject("ControllerGamePlay")->AddComponent<Engine::Controller::ControllerGamePlay>();
+                UI::UiGamePlay::Build(*scene.CreateObject("UiGamePlay"), _session, *_input);
             }
+            if (name == HomeScene)
+                UI::BuildHomeScreen(scene, {[this] { BeginNewGame(NewGameSeed()); }, [this] { return PrepareContinue(); }});
             for (auto& content : SceneContent()[name]) content(*this);
         };
     };
@@ -144,26 +155,43 @@ void GameApp::RegisterScenes()
 
 void GameApp::LoadScene(const std::string& name) { _host->Scenes().LoadScene(name); }
 
-void GameApp::NewGame(std::uint64_t seed)
+void GameApp::BeginNewGame(std::uint64_t seed)
 {
     _session.SetSeed(seed);
+    _savePoints->NewGame();
+    _inGame = true;
+}
+
+std::uint64_t GameApp::NewGameSeed() const
+{
+    if (_newGameSeed != 0 || _options.manualClock) return _newGameSeed != 0 ? _newGameSeed : 1;
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000 + 1;
+}
+
+std::string GameApp::PrepareContinue()
+{
+    const Managers::ContinuePlan plan = _savePoints->PlanContinue();
+    if (!plan.ok) return plan.refusal;
+    _inGame = true;
+    return {};
+}
+
+void GameApp::NewGame(std::uint64_t seed)
+{
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->PrepareForNewGame();
     Managers::PrepareBagsForNewGame();
-    _savePoints->NewGame();
+    BeginNewGame(seed);
     LoadScene(GameScene);
-    _inGame = true;
     Managers::WaitForWorld(*_host, _session);
 }
 
 GameResult GameApp::Continue()
 {
-    const Managers::ContinuePlan plan = _savePoints->PlanContinue();
-    if (!plan.ok) return {false, plan.refusal};
+    if (std::string refusal = PrepareContinue(); !refusal.empty()) return {false, std::move(refusal)};
     auto* data = ServiceLocator::GetService<Managers::ManagerData>();
     data->continueGame = true;
     LoadScene(GameScene);
-    _inGame = true;
     Managers::WaitForWorld(*_host, _session);
     return {};
 }
@@ -224,6 +252,7 @@ Stage::Json GameApp::State() const
         data["continueGame"] = d->continueGame;
         data["playing"] = d->playing;
         data["popupCount"] = d->popupCount;
+        data["popupShowAd"] = d->popupShowAd;
     }
     state["data"] = data;
     state["scene"] = _host->Scenes().ActiveScene().Name();
@@ -232,6 +261,7 @@ Stage::Json GameApp::State() const
                      {"game", _host->GetTime().time},
                      {"timeScale", _host->GetTime().timeScale}};
     Managers::AddToState(state, _session);
+    state["popups"] = UI::PopupsState();
     return state;
 }
 

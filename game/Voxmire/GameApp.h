@@ -89,6 +89,13 @@ public:
     // hold. Refused (nothing loaded, nothing stored changed) when there is none to load.
     GameResult Continue();
     bool InGame() const;
+    // What the home screen's buttons need of the game beyond the player data and the bags: a new
+    // game's seed and save point; whether the stored game can be continued ("" or why not).
+    void BeginNewGame(std::uint64_t seed);
+    std::string PrepareContinue();
+    // The seed the home screen's new game takes (the window's --seed; otherwise the runner's 1, or the clock's).
+    void SetNewGameSeed(std::uint64_t seed) { _newGameSeed = seed; }
+    std::uint64_t NewGameSeed() const;
     std::uint64_t Seed() const { return _session.Seed(); }
 
     // The phone's application hooks; a save they make that does not commit is reported.
@@ -126,6 +133,7 @@ private:
     std::shared_ptr<Kivo::Internal::INativeHalf> _native;
     std::unique_ptr<PhoneServices> _phone;
     bool _inGame = false;
+    std::uint64_t _newGameSeed = 0;
 };
 
 } // namespace Voxmire

@@ -4,6 +4,7 @@
 #include "kivo/Runtime/Kivo/INativeHalf.h"
 #include "platform/phone/DesktopAnalytics.h"
 #include "platform/phone/DesktopStore.h"
+#include "platform/phone/DesktopUrlOpener.h"
 #include "platform/stage/storage/JsonCodec.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/storage/Resources.h"
@@ -31,7 +32,8 @@ Phone::StoreProfile StoreCatalogue(const std::string& text)
 PhoneServices::PhoneServices(Stage::Host& host, const std::filesystem::path& dataDir)
     : _catalogue(CatalogueText()),
       _store(std::make_unique<Phone::DesktopStore>(host, StoreCatalogue(_catalogue), dataDir / "store.json")),
-      _analytics(std::make_unique<Phone::DesktopAnalytics>(host, dataDir / "analytics.jsonl"))
+      _analytics(std::make_unique<Phone::DesktopAnalytics>(host, dataDir / "analytics.jsonl")),
+      _urlOpener(std::make_unique<Phone::DesktopUrlOpener>())
 {
 }
 
@@ -58,6 +60,7 @@ void PhoneServices::Register(Kivo::Internal::INativeHalf* nativeHalf)
 {
     ServiceLocator::AddService<Phone::IStore>(_store.get());
     ServiceLocator::AddService<Phone::IAnalytics>(_analytics.get());
+    ServiceLocator::AddService<Phone::IUrlOpener>(_urlOpener.get());
     if (nativeHalf != nullptr) ServiceLocator::AddService<Kivo::Internal::INativeHalf>(nativeHalf);
 }
 

@@ -20,7 +20,8 @@ public:
     // The three steps of a counted day (the world clock's morning notice).
     static void CountDay();
 
-    // The popup and the analytics event, reached through the registry by the parts that own them.
+    // The popup, reached through the registry by the part that owns it; the analytics event goes
+    // to the analytics manager unless a test puts its own in.
     static inline std::function<void()> showDaySurvivedPopup;
     static inline std::function<void(int day)> trackPlay;
 };

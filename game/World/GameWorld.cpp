@@ -5,6 +5,7 @@
 #include "game/Managers/SavePoints.h"
 #include "game/World/BlockTemplates.h"
 #include "game/World/DayCounter.h"
+#include "game/World/FishingTemplates.h"
 #include "game/World/GameSession.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemVocabulary.h"
@@ -92,6 +93,8 @@ void GameWorld::Awake()
     ServiceLocator::AddService<Managers::IWorldTimeSource>(this);
     ServiceLocator::AddService<Managers::IWorldSave>(this);
     ServiceLocator::AddService<TreeController>(_trees.get());
+    _fishing = std::make_unique<FishingRods>();
+    ServiceLocator::AddService<IFishing>(_fishing.get());
     _session.Enter(*this);
     _world->Clock().onMorning = [] { DayCounter::CountDay(); };
     // The generator's creatures (their chance already drawn from the chunk's seeded stream) come
@@ -103,9 +106,12 @@ void GameWorld::Awake()
     };
     _world->onInitialised.Add(Stage::Delegate<void()>::Function(&WorldBagHooks::OnWorldInitialized));
 
-    RegisterPlantTemplates(*_world);
+    RegisterPlantTemplates(*_world, *_catalogue);
     RegisterBlockTemplates();
     _world->CreateSavedObject = [this](const Voxel::SavedObject& object) -> Voxel::ISaveGameObject* {
+        // The scene's creatures take the rows of creatures (their registry exists before the world).
+        if (auto* creatures = FindPart<ICreatures>())
+            if (auto* mob = creatures->CreateSavedMob(object)) return mob;
         if (auto* plant = CreateSavedPlant(object, GetGameObject().GetScene())) return plant;
         return CreateSavedBlock(object, GetGameObject().GetScene());
     };
@@ -161,6 +167,7 @@ void GameWorld::OnDestroy()
     // The bags live on; the definitions they point to go with the catalogue.
     WorldBagHooks::OnWorldGone();
     if (auto* physics = Stage::PhysicsWorld::Of(&GetHost())) physics->RemoveStaticCollider(_collider.get());
+    ServiceLocator::RemoveService<IFishing>(_fishing.get());
     ServiceLocator::RemoveService<TreeController>(_trees.get());
     ServiceLocator::RemoveService<Managers::IWorldSave>(this);
     ServiceLocator::RemoveService<Managers::IWorldTimeSource>(this);

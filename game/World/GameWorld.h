@@ -26,6 +26,7 @@ namespace World
 
 class GameSession;
 class TreeController;
+class FishingRods;
 
 class GameWorld : public Stage::Component,
                   public Managers::IWorldTimeSource,
@@ -66,6 +67,7 @@ private:
     std::unique_ptr<Voxel::VoxelWorldCollider> _collider;
     std::unique_ptr<Voxel::WorldSounds> _sounds;
     std::unique_ptr<TreeController> _trees;
+    std::unique_ptr<FishingRods> _fishing;
     glm::vec3 _focus{0.0f};
     bool _started = false;
 };

@@ -3,10 +3,13 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/WorldOperations.h"
 #include "platform/stage/core/Delegate.h"
+#include "platform/stage/physics/BoxCollider.h"
+#include "platform/stage/physics/Rigidbody.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/scene/Transform.h"
 #include "platform/voxel/World.h"
+#include "platform/voxel/WorldItem.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,6 +35,20 @@ void GrowProcess::Start()
 {
     if (env == nullptr && ServiceLocator::ServiceAvailable<Voxel::World>())
         env = ServiceLocator::GetService<Voxel::World>();
+    // An item lying about to be picked up (a seed dropped by a harvest) is not planted: it neither
+    // grows nor is kept in the save as a plant.
+    if (auto* item = GetComponent<Voxel::WorldItem>(); item && item->canPickOnApproach)
+    {
+        _lying = true;
+        // It lies as items do: an item's size, falling to the ground, rather than standing as a plant.
+        if (auto* body = GetComponent<Stage::Rigidbody>()) body->isKinematic = false;
+        if (auto* box = GetComponent<Stage::BoxCollider>())
+        {
+            box->size = glm::vec3(0.25f);
+            box->center = glm::vec3(0.0f, 0.125f, 0.0f);
+        }
+        return;
+    }
     if (env == nullptr || _attached) return;
     if (myVoxelIndex < 0)
     {
@@ -65,6 +82,7 @@ void GrowProcess::OnDestroy()
 
 void GrowProcess::Update()
 {
+    if (_lying) return;
     timeProcess += static_cast<float>(GetHost().GetTime().deltaTime);
     if (timeToGrow < timeProcess) PutNextStage();
 }

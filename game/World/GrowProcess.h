@@ -4,7 +4,9 @@
 // time. WheatProcess replaces itself with the next stage's item object (the
 // last stage carries no growth component, so growth ends there);
 // SaplingProcess turns into a tree. A plant dies with its ground: when the
-// voxel under its cell is destroyed, its object is destroyed.
+// voxel under its cell is destroyed, its object is destroyed. A growing item
+// lying about to be picked up (a seed a harvest dropped) is not a plant: it
+// does not grow and is not saved.
 #pragma once
 
 #include "game/Engine/Components/EntityComponent.h"
@@ -56,6 +58,7 @@ public:
 private:
     void Detach();
     bool _attached = false;
+    bool _lying = false; // an item lying about, not a plant
 };
 
 class WheatProcess : public GrowProcess

@@ -74,6 +74,8 @@ Stage::Routine CloseAfterAFrame(Stage::WeakRef<Stage::GameObject> block)
 void OnIncapacitated()
 {
     auto showContinue = [] {
+        // Revived while the interstitial was up (a revive event from elsewhere): nothing to continue.
+        if (auto* health = FindPart<Engine::Components::Health>(); health != nullptr && health->GetCurrentHealth() > 0) return;
         if (auto* popups = FindPart<IPopups>())
         {
             if (!popups->ShowPopup("PopupContinue", "", nullptr)) Stage::Log::Error("there is no continue popup");

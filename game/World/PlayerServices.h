@@ -29,6 +29,8 @@ namespace Voxel
 {
 class World;
 struct CrosshairHit;
+class ISaveGameObject;
+struct SavedObject;
 } // namespace Voxel
 
 namespace World
@@ -115,6 +117,8 @@ public:
     virtual void HitMe(Stage::GameObject& mob, const glm::vec3& direction, float velocity, float damage, bool byArrow) = 0;
     // MobController.SummonMob: a creature of that kind at the position (limitMax keeps the count's cap).
     virtual void SummonMob(ItemName kind, const glm::vec3& position, bool limitMax) = 0;
+    // A creature of the world save (its kind is its template's path), or none when the row names no creature.
+    virtual Voxel::ISaveGameObject* CreateSavedMob(const Voxel::SavedObject& saved) = 0;
 };
 
 // The fishing rod in a hand (FishAble on the held model).

@@ -8,6 +8,7 @@
 #include "game/Engine/Components/PlayerAnimation.h"
 #include "game/Engine/Components/ShootAble.h"
 #include "game/Engine/Entities/Entity.h"
+#include "game/World/FishingTemplates.h"
 #include "game/World/GamePlayer.h"
 #include "game/World/GameWorld.h"
 #include "game/World/ItemLookup.h"
@@ -274,7 +275,9 @@ void RegisterPlayerTemplates(const Voxel::ItemCatalogue& catalogue, const Player
     });
     const std::string handLook = player.bareHandLook;
     once(player.bareHandTemplate, [handLook](Stage::GameObject& o) { AddLook(o, handLook); });
-    // Every item's held models show the item's own look in the hand, at the hand's size.
+    // The fishing rod's held models carry the rod and its line; the hook is its own template.
+    RegisterFishingTemplates(catalogue, player.arms.heldScale, player.body.heldScale, FishingLooks::Load());
+    // Every other item's held models show the item's own look in the hand, at the hand's size.
     for (const Voxel::ItemDefinition* d : catalogue.AllItems())
     {
         const std::string look = "item:" + (d->icon.empty() ? d->voxelTypeName : d->icon);

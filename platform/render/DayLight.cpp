@@ -32,6 +32,7 @@ DayLight DayLight::At(float hours)
     const float day = SmoothStep(-0.2f, 0.3f, elevation);
     const float glow = std::exp(-(elevation / 0.22f) * (elevation / 0.22f));
     d.night = 1.0f - day;
+    d.stars = SmoothStep(-0.12f, -0.32f, elevation);
 
     const glm::vec3 dayHorizon = Rgb(0xA9D3F2), dayZenith = Rgb(0x4A88D6);
     const glm::vec3 nightHorizon = Rgb(0x18224A), nightZenith = Rgb(0x060A1C);

@@ -17,6 +17,9 @@ struct DayLight
     glm::vec3 sunDirection{0.0f, 1.0f, 0.0f};
     glm::vec3 sunColor{1.0f};
     float night = 0; // 0 day .. 1 night
+    // How much the stars show: none while the sun is up or its glow still lights the sky (dusk at
+    // 18:00, dawn at 06:00), all of them once the sun is well below the horizon.
+    float stars = 0;
 
     static DayLight At(float hours);
 };

@@ -20,7 +20,7 @@ std::string ModelPoser::Canonical(const std::string& state)
     if (has("run")) return "Run";
     if (has("walk") || has("move") || has("follow")) return "Walk";
     if (has("swim")) return "Swim";
-    if (has("attack") || has("hit") || has("shoot")) return "Attack";
+    if (has("attack") || has("hit") || has("shoot") || has("bow")) return "Attack";
     if (has("eat")) return "Eat";
     if (has("openout")) return "OpenOut";
     if (has("open")) return "Open";

@@ -76,6 +76,7 @@ void SceneRenderer::DrawSky(const glm::mat4& viewProjection, const DayLight& day
     _sky.Set("uSunDir", day.sunDirection);
     _sky.Set("uSunColor", sun);
     _sky.Set("uNight", day.night);
+    _sky.Set("uStars", day.stars);
     _sky.Set("uTime", static_cast<float>(_host.GetTime().unscaledTime));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

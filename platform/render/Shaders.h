@@ -130,6 +130,7 @@ inline const char* SkyFragment =
     "uniform vec3 uSunDir;\n"
     "uniform vec3 uSunColor;\n"
     "uniform float uNight;\n"
+    "uniform float uStars;\n"
     "uniform float uTime;\n"
     "out vec4 oColor;\n"
     "float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }\n"
@@ -158,7 +159,7 @@ inline const char* SkyFragment =
     "    c = mix(c, tint, amount);\n"
     "  }\n"
     "  vec3 cell = floor(dir * 300.0);\n"
-    "  if (uNight > 0.0 && dir.y > 0.05 && Hash(cell) > 0.9975) c += vec3(0.8) * uNight * Hash(cell + 1.0);\n"
+    "  if (uStars > 0.0 && dir.y > 0.05 && Hash(cell) > 0.9975) c += vec3(0.8) * uStars * Hash(cell + 1.0);\n"
     "  oColor = vec4(c, 1.0);\n"
     "}\n";
 

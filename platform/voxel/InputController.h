@@ -65,6 +65,10 @@ public:
     glm::vec2 Pointer() const { return _pointer; }
     glm::vec2 ScreenSize() const { return _screen; }
 
+    // Whether the view is being turned by a drag (a finger or the mouse held on the world).
+    bool IsDragging() const { return _dragging; }
+    void SetDragging(bool dragging) { _dragging = dragging; }
+
     // Lets go of everything (focus lost).
     void ReleaseAll();
 
@@ -72,6 +76,7 @@ public:
     void OnInput() override;
 
 private:
+    bool _dragging = false;
     struct Button
     {
         int holders = 0;

@@ -1,10 +1,15 @@
 // The runner is killed without warning while it saves, at moments spread over
 // the whole save, again and again. Each round continues the game, checks it,
-// moves one block from the world into the bag at one moment (as mining does),
-// and asks for a save that a SIGKILL interrupts somewhere. After every kill the
-// bags and the world must come from one save point: the blocks in the bag and
-// the blocks left in the world always add up, and a save that answered ok is
-// never lost.
+// moves one block from the world into the bag and sets the clock (kept in the
+// player data) at one moment, as mining does, and asks for a save that a
+// SIGKILL interrupts somewhere. The rounds take turns between the three ways
+// a save is asked for: going to the background (both stores in one frame),
+// the pause alone (the stored settings: bags and player data) and the focus
+// loss that follows an answered pause (the world save alone). After every kill
+// the bags, the player data and the world must come from one save point: the
+// blocks in the bag and the blocks left in the world always add up, the clock
+// is the one of that moment, and a whole save point that answered ok is never
+// lost.
 //
 // VOXMIRE_KILL_LOOPS sets the number of kills (default 20; docs/reliability.md
 // gives the command for 200), VOXMIRE_KILL_SEED the seed of the moments.
@@ -45,6 +50,29 @@ std::string Cell(int i)
 {
     const int x = (i % 8) * 16 + 3 - 64, y = 40 + (i / 8) % 16, z = (i / 128) * 16 + 5;
     return "[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "]";
+}
+
+// The clock the player data holds once n blocks were moved: a day hour of its own for each n, an
+// hour apart, so that a continue from another save point shows.
+double HoursFor(int n) { return 6.0 + n % 12; }
+std::string TimeCommand(int n) { return R"({"cmd":"time","hours":)" + std::to_string(HoursFor(n)) + "}"; }
+
+// How a round asks for its save.
+enum class SaveKind
+{
+    Background, // "save": pause, then focus lost, in one frame
+    PauseAlone, // "pause": the bags and the player data only (half a save point)
+    FocusAfterPause, // "pause" answered, then "focus" lost in the same frame: the world's half
+};
+const char* KindName(SaveKind kind)
+{
+    switch (kind)
+    {
+    case SaveKind::Background: return "save";
+    case SaveKind::PauseAlone: return "pause";
+    case SaveKind::FocusAfterPause: return "focus";
+    }
+    return "";
 }
 
 float Carried(const Stage::Json& state, const std::string& item)
@@ -98,25 +126,34 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
     const int blocks = kills + 1;
     Stage::Random random(static_cast<std::uint64_t>(seed));
 
-    // A new game with a row of blocks to move, saved whole; the save's round trip is timed.
-    long saveMicros = 0;
+    // A new game with a row of blocks to move, saved whole; the round trip of each kind of save is timed
+    // (and again in every round, by the process that is killed).
+    long micros[3] = {0, 0, 0};
     {
         RunnerProcess runner(data, dir / "setup.txt");
         ASSERT_TRUE(runner.Send(R"({"cmd":"new_game","seed":11})")["ok"].get<bool>()) << runner.Stderr();
         for (int i = 0; i < blocks; ++i)
             ASSERT_TRUE(runner.Send(R"({"cmd":"set_voxel","at":)" + Cell(i) + R"(,"type":"cobblestone"})")["ok"].get<bool>());
+        ASSERT_TRUE(runner.Send(TimeCommand(0))["ok"].get<bool>());
+        auto timed = [&](const std::string& line) {
+            const auto start = Clock::now();
+            EXPECT_TRUE(runner.Send(line)["ok"].get<bool>()) << line << runner.Stderr();
+            return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count());
+        };
         for (int round = 0; round < 3; ++round)
         {
-            const auto start = Clock::now();
-            ASSERT_TRUE(runner.Send(R"({"cmd":"save"})")["ok"].get<bool>()) << runner.Stderr();
-            saveMicros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+            micros[static_cast<int>(SaveKind::PauseAlone)] = timed(R"({"cmd":"pause","value":true})");
+            micros[static_cast<int>(SaveKind::FocusAfterPause)] = timed(R"({"cmd":"focus","value":false})");
+            micros[static_cast<int>(SaveKind::Background)] = timed(R"({"cmd":"save"})");
         }
         ASSERT_EQ(runner.Finish(), 0);
     }
 
-    int answered = 0; // blocks moved by saves that answered ok
+    int answered = 0; // blocks moved by whole save points that answered ok
     std::vector<long> delays;
     int beforeBoth = 0, between = 0, worldOnly = 0, afterBoth = 0, answeredKills = 0;
+    // For the halves: kills before and after the one store's commit that the save writes.
+    int pauseBefore = 0, pauseAfter = 0, focusBefore = 0, focusAfter = 0;
     for (int round = 0; round <= kills; ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -128,6 +165,9 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
         ASSERT_GE(moved, answered) << "a save that answered ok was lost";
         ASSERT_LE(moved, answered + 1);
         ASSERT_LT(moved, blocks);
+        const double hours = state["data"]["timeOfDay"].get<double>();
+        ASSERT_NEAR(hours, HoursFor(moved), 0.25)
+            << "the player data's clock is of another save than the bags with " << moved << " blocks";
         for (int i = 0; i < blocks; ++i)
         {
             const auto voxel = runner.Send(R"({"cmd":"voxel","at":)" + Cell(i) + "}");
@@ -138,13 +178,38 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
         answered = moved;
         if (round == kills) break;
 
-        // One block from the world into the bag, at one moment, then a save that is killed.
+        // This process's own round trips, from a whole save of what was continued (it changes nothing
+        // that is checked): the first saves of a fresh process take longer than the set-up's.
+        {
+            const auto start = Clock::now();
+            ASSERT_TRUE(runner.Send(R"({"cmd":"pause","value":true})")["ok"].get<bool>()) << runner.Stderr();
+            const auto paused = Clock::now();
+            ASSERT_TRUE(runner.Send(R"({"cmd":"focus","value":false})")["ok"].get<bool>()) << runner.Stderr();
+            const auto focused = Clock::now();
+            using std::chrono::microseconds, std::chrono::duration_cast;
+            micros[static_cast<int>(SaveKind::PauseAlone)] = duration_cast<microseconds>(paused - start).count();
+            micros[static_cast<int>(SaveKind::FocusAfterPause)] = duration_cast<microseconds>(focused - paused).count();
+            micros[static_cast<int>(SaveKind::Background)] = duration_cast<microseconds>(focused - start).count();
+        }
+
+        // One block from the world into the bag and the clock of that moment, then a save that is killed.
+        const auto kind = static_cast<SaveKind>(round % 3);
+        SCOPED_TRACE(KindName(kind));
         ASSERT_TRUE(runner.Send(R"({"cmd":"set_voxel","at":)" + Cell(moved) + R"(,"type":null})")["ok"].get<bool>());
         ASSERT_TRUE(runner.Send(R"({"cmd":"give","item":"cobblestone","count":1})")["ok"].get<bool>());
+        ASSERT_TRUE(runner.Send(TimeCommand(moved + 1))["ok"].get<bool>());
+        if (kind == SaveKind::FocusAfterPause)
+        {
+            ASSERT_TRUE(runner.Send(R"({"cmd":"pause","value":true})")["ok"].get<bool>()) << runner.Stderr();
+        }
         const Committed before = ReadCommitted(data, dir / "peek");
-        const long delay = static_cast<long>(random.Range(0.0f, 1.5f) * static_cast<float>(saveMicros));
+        const long delay =
+            static_cast<long>(random.Range(0.0f, 1.5f) * static_cast<float>(micros[static_cast<int>(kind)]));
         delays.push_back(delay);
-        ASSERT_TRUE(runner.Write(R"({"cmd":"save"})"));
+        const char* line = kind == SaveKind::Background  ? R"({"cmd":"save"})"
+                           : kind == SaveKind::PauseAlone ? R"({"cmd":"pause","value":true})"
+                                                          : R"({"cmd":"focus","value":false})";
+        ASSERT_TRUE(runner.Write(line));
         const auto until = Clock::now() + std::chrono::microseconds(delay);
         while (Clock::now() < until) {}
         runner.Kill();
@@ -152,21 +217,30 @@ TEST(SaveKillLoop, AKillDuringASaveNeverDuplicatesNorLosesWhatASaveAnswered)
         {
             const auto result = runner.Read();
             ASSERT_TRUE(result && result->value("ok", false)) << (result ? result->dump() : "");
-            answered = moved + 1;
+            // A pause alone is half a save point: the next start goes back to the last whole one.
+            if (kind != SaveKind::PauseAlone) answered = moved + 1;
             ++answeredKills;
         }
         const Committed after = ReadCommitted(data, dir / "peek");
         const bool settings = after.settings != before.settings, world = after.world != before.world;
-        (settings && world ? afterBoth : settings ? between : world ? worldOnly : beforeBoth)++;
+        if (kind == SaveKind::Background)
+            (settings && world ? afterBoth : settings ? between : world ? worldOnly : beforeBoth)++;
+        else if (kind == SaveKind::PauseAlone)
+            ++(settings ? pauseAfter : pauseBefore);
+        else
+            ++(world ? focusAfter : focusBefore);
     }
 
     std::sort(delays.begin(), delays.end());
     std::ostringstream figures;
-    figures << kills << " kills; a save's round trip " << saveMicros << " us; kills " << delays.front() << " to "
-            << delays.back() << " us (median " << delays[delays.size() / 2] << " us) after the save was asked for; "
-            << beforeBoth << " before either commit, " << between << " between the bags' and the world's, "
-            << worldOnly << " after the world's alone, " << afterBoth << " after both (" << answeredKills
-            << " answered); blocks moved " << answered << "; data lost 0, duplicated 0";
+    figures << kills << " kills; round trips of the last round: save " << micros[0] << " us, pause " << micros[1]
+            << " us, focus " << micros[2] << " us; kills " << delays.front() << " to " << delays.back() << " us (median "
+            << delays[delays.size() / 2] << " us) after the save was asked for; saves: " << beforeBoth
+            << " before either commit, " << between << " between the bags' and the world's, " << worldOnly
+            << " after the world's alone, " << afterBoth << " after both; pauses: " << pauseBefore
+            << " before the settings' commit, " << pauseAfter << " after; focus losses: " << focusBefore
+            << " before the world's commit, " << focusAfter << " after (" << answeredKills
+            << " answered in all); blocks moved " << answered << "; data lost 0, duplicated 0";
     std::cout << "[ figures  ] " << figures.str() << std::endl;
     ::testing::Test::RecordProperty("figures", figures.str());
 }

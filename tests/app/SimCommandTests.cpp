@@ -189,3 +189,44 @@ TEST(SimFields, ReadingAFieldTheCommandDoesNotDeclareIsAFaultOfTheCommandNotOfTh
         EXPECT_STREQ(e.what(), "field \"seconds\" must be a whole number between 2 and 5");
     }
 }
+
+TEST_F(SimCommandTest, ScreenCommandsRefuseWhatIsNotShowingAndNameWhy)
+{
+    struct Case
+    {
+        const char* line;
+        const char* error;
+    };
+    const Case before[] = {
+        {R"({"cmd":"press","popup":"PopupBag","button":"BtnClose"})", "no open screen \"PopupBag\""},
+        {R"({"cmd":"tap_view","bag":"bag16","slot":0})", "no bag view of \"bag16\""},
+        {R"({"cmd":"type","popup":"PopupBag","field":"Feedback","text":"a"})", "no open screen"},
+        {R"({"cmd":"popup","name":"PopupNothing"})", "no popup \"PopupNothing\""},
+        {R"({"cmd":"popup","name":"PopupChest","arg":"chest12; rm"})", "PopupChest"},
+    };
+    for (const auto& c : before)
+    {
+        const Stage::Json result = Run(c.line);
+        EXPECT_FALSE(result["ok"].get<bool>()) << c.line;
+        EXPECT_NE(result.value("error", std::string()).find(c.error), std::string::npos) << result.dump();
+    }
+    ASSERT_TRUE(Run(R"({"cmd":"popup","name":"PopupBag","arg":2})")["ok"].get<bool>());
+    const Case open[] = {
+        {R"({"cmd":"press","popup":"PopupBag","button":"BtnNothing"})", "no button \"BtnNothing\""},
+        {R"({"cmd":"press","popup":"PopupBag","button":"BtnCraft","entry":1})", "has 1 entries"},
+        {R"({"cmd":"tap_view","bag":"craft9","slot":10})", "\"slot\""},
+        {R"({"cmd":"type","popup":"PopupBag","field":"Feedback","text":"a"})", "no text field \"Feedback\""},
+    };
+    for (const auto& c : open)
+    {
+        const Stage::Json result = Run(c.line);
+        EXPECT_FALSE(result["ok"].get<bool>()) << c.line;
+        EXPECT_NE(result.value("error", std::string()).find(c.error), std::string::npos) << result.dump();
+    }
+    const Stage::Json state = Run(R"({"cmd":"state"})");
+    ASSERT_EQ(state["popups"].size(), 1u);
+    EXPECT_EQ(state["popups"][0]["name"], "PopupBag");
+    EXPECT_EQ(state["popups"][0]["shows"]["layout"], "BagAndCraft9");
+    EXPECT_TRUE(Run(R"({"cmd":"press","popup":"PopupBag","button":"BtnClose"})")["ok"].get<bool>());
+    EXPECT_TRUE(Run(R"({"cmd":"state"})")["popups"].empty());
+}

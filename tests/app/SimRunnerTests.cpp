@@ -196,7 +196,7 @@ struct Script
 
 // The first day of a game through the runner: a tree felled by hand, a pickaxe crafted, stone broken, a
 // hut with a door (the home moves), starving to death on the manual clock, and the free revival at home
-// with the bags empty (the runner's "raise" of ReviveFree stands in for the continue popup).
+// with the bags empty when the continue popup's countdown runs out.
 TEST_F(RunnerTest, FirstDayFromATreeToAHutThenStarvingAndTheFreeRevivalAtHome)
 {
     Script s;
@@ -275,12 +275,20 @@ TEST_F(RunnerTest, FirstDayFromATreeToAHutThenStarvingAndTheFreeRevivalAtHome)
     std::vector<std::size_t> walls;
     for (const auto& c : ring)
         for (int y : {4, 5}) walls.push_back(s.Add({{"cmd", "voxel"}, {"at", {c[0], y, c[1]}}}));
-    // Away from home, the bar empties in 2,400 s of game time and the last health goes 4 s a point.
+    // Away from home, the bar empties in 2,400 s of game time and the last health goes 4 s a point. By
+    // day: each stretch starts at 08:00 (a jump of the clock counts no day), so no night's creatures come
+    // and no morning's day-survived popup stops the game.
     s.Add({{"cmd", "teleport"}, {"at", {10.5, 4, -8.5}}});
-    s.Add({{"cmd", "advance"}, {"seconds", 2600}});
+    for (int stretch = 0; stretch < 6; ++stretch)
+    {
+        s.Add({{"cmd", "time"}, {"hours", 8}});
+        s.Add({{"cmd", "advance"}, {"seconds", 400}});
+    }
+    s.Add({{"cmd", "advance"}, {"seconds", 26}}); // the last six points of health
     const auto starved = s.State();
-    s.Add({{"cmd", "raise"}, {"event", "ReviveFree"}});
-    s.Add({{"cmd", "advance"}, {"seconds", 3}});
+    // Down, the death interstitial, then the continue popup: its countdown brings the player back home
+    // for free.
+    s.Add({{"cmd", "advance"}, {"seconds", 15}});
     const auto revived = s.State();
 
     auto r = Run(s.lines);
@@ -477,6 +485,28 @@ TEST_F(RunnerTest, CreaturesAreSummonedFedHitAndListed)
     EXPECT_TRUE(hit["beaten"].get<bool>());
     EXPECT_DOUBLE_EQ(hit["health"]["current"].get<double>(), 8.0);
     EXPECT_FALSE(t[9]["alive"].get<bool>());
+}
+
+// Feeding by place takes the hungry creature nearest the point, within 4 units, that eats the item.
+TEST_F(RunnerTest, FeedingByPlaceTakesTheNearestHungryEaterWithinReach)
+{
+    auto r = Run({R"({"cmd":"new_game","seed":7})", R"({"cmd":"time","hours":12})",
+                  R"({"cmd":"give","item":"wheat","count":3})", R"({"cmd":"select","slot":0})",
+                  R"({"cmd":"summon","kind":"Pig","at":[0.5,80,0.5],"limit":false})",
+                  R"({"cmd":"summon","kind":"Pig","at":[3.0,80,0.5],"limit":false})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[2.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","near":[20.5,80,0.5],"item":"wheat"})",
+                  R"({"cmd":"feed","mob":0,"near":[2.5,80,0.5],"item":"wheat"})"});
+    ASSERT_EQ(r.size(), 11u);
+    EXPECT_TRUE(r[6]["fed"].get<bool>());
+    EXPECT_EQ(r[6]["mob"], r[5]["mob"]); // the nearer one first
+    EXPECT_TRUE(r[7]["fed"].get<bool>());
+    EXPECT_EQ(r[7]["mob"], r[4]["mob"]); // then the other, still within reach
+    EXPECT_FALSE(r[8]["fed"].get<bool>()); // no hungry one is left there
+    EXPECT_FALSE(r[9]["fed"].get<bool>()); // nobody within reach
+    EXPECT_FALSE(r[10]["ok"].get<bool>()); // a creature named twice
 }
 
 // A sapling planted by the player grows into a tree on its timer, and the time it has grown is kept over a

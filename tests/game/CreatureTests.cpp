@@ -8,6 +8,7 @@
 #include "game/Creatures/Moveable.h"
 #include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "platform/stage/animation/Animator.h"
 #include "platform/stage/audio/AudioSource.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/physics/Rigidbody.h"
@@ -288,10 +289,11 @@ TEST(CmpFaceToPlayer, TurnsToTheSideThePlayerStandsOnMostly)
 
 TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
 {
-    auto run = [](std::uint64_t seed) {
+    auto run = [](std::uint64_t seed, unsigned workers = 0) {
         StageTests::TempDir dir;
         Voxmire::GameOptions options;
         options.dataDir = dir.Path();
+        if (workers > 0) options.workers = workers;
         Voxmire::GameApp app(options);
         app.NewGame(seed);
         std::vector<std::pair<int, glm::vec3>> seen;
@@ -303,6 +305,10 @@ TEST(CreatureWorld, TheGeneratorsCreaturesComeTheSameForASeed)
     const auto a = run(7), b = run(7);
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, b);
+    // However many workers make the chunks: they are applied in a fixed order, and so are their creatures.
+    EXPECT_EQ(run(7, 1), a);
+    EXPECT_EQ(run(7, 3), a);
+    EXPECT_NE(run(8), a);
 }
 
 } // namespace
@@ -520,7 +526,7 @@ class CreatureEnemies : public CreatureGame
 {
 };
 
-TEST_F(CreatureEnemies, AZombieWithinReachStrikesOnceAndNotAgainDuringItsCooldown)
+TEST_F(CreatureEnemies, AZombieStrikesOnItsClipsEventAndAgainWhenItsAttackEndsWithinTheCooldown)
 {
     world->Clock().SetDayCycleSpeed(0.0f);
     world->Clock().SetTimeOfDay(22.0f);
@@ -529,19 +535,29 @@ TEST_F(CreatureEnemies, AZombieWithinReachStrikesOnceAndNotAgainDuringItsCooldow
     auto& health = *controller->health;
     Mob& zombie = Summon(ItemName::Zombie, {2.5f, 41, 0.5f});
     auto* move = zombie.GetComponent<EnemyMove>();
+    auto* animator = zombie.GetComponent<Stage::Animator>();
     ASSERT_NE(move, nullptr);
+    ASSERT_NE(animator, nullptr);
     const float full = health.GetCurrentHealth();
-    Advance(0.3);
-    EXPECT_TRUE(move->shooting);
+    // The attack: the turn to the player (0.2 s), then the "Hit" state (0.6 s, its event at half of it).
+    Advance(0.1);
+    EXPECT_FALSE(move->CanAttack);
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
+    Advance(0.2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hit"));
     EXPECT_EQ(move->blows, 0);
-    Advance(0.4); // the blow half a second into the attack
+    Advance(0.25); // the clip's event
     EXPECT_EQ(move->blows, 1);
     EXPECT_LT(health.GetCurrentHealth(), full); // the blow goes through the player's hit path (armour first)
     EXPECT_GE(health.GetCurrentHealth(), full - zombie.GetDamage());
-    Advance(0.5); // the attack is over; the cooldown still runs
-    EXPECT_EQ(move->blows, 1);
-    Advance(1.2);
+    // The cooldown (1 s) clears the blow's mark every frame: the end of the state deals a second one.
+    Advance(0.3);
     EXPECT_EQ(move->blows, 2);
+    Advance(0.1);
+    EXPECT_EQ(move->blows, 2);
+    // The cooldown over, the zombie follows the player it pushed away and strikes again.
+    Advance(3.0);
+    EXPECT_GE(move->blows, 3);
 }
 
 TEST_F(CreatureEnemies, AZombieChasesAPlayerWithinEightUnitsOnly)
@@ -606,4 +622,276 @@ TEST_F(CreatureGame, ACreaturesHitSoundsFromItsPlaceAndItsDeathEverywhere)
     for (auto* channel : playing) EXPECT_EQ(channel->clip, audio->GetClip(pig.HitSound));
     EXPECT_EQ(pig.lastSound, pig.deadSound);
 }
+} // namespace PlayerTests
+
+#include "game/Creatures/ArrowFlying.h"
+#include "platform/stage/physics/BoxCollider.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::ArrowFlying;
+using Creatures::EnemyMove;
+using Creatures::Mob;
+using World::ItemName;
+
+class CreatureArrows : public CreatureGame
+{
+protected:
+    // An arrow launched from a point along a direction, as a bow or a skeleton looses it.
+    Stage::WeakRef<ArrowFlying> Shoot(const glm::vec3& from, const glm::vec3& direction, bool fromPlayer)
+    {
+        Stage::GameObject* o = player->Operations().ThrowArror(from, from, direction, *World::GetItemDefinition(ItemName::arrow));
+        EXPECT_NE(o, nullptr);
+        auto* arrow = o->GetComponent<ArrowFlying>();
+        EXPECT_NE(arrow, nullptr);
+        arrow->FromPlayer = fromPlayer;
+        return Stage::WeakRef<ArrowFlying>(arrow);
+    }
+    static bool Gone(const Stage::WeakRef<ArrowFlying>& arrow)
+    {
+        return arrow.Get() == nullptr || arrow->GetGameObject().IsDestroyed();
+    }
+};
+
+TEST_F(CreatureArrows, ADrawnDamageIsOneOfTheTiersAsOftenAsTheirShares)
+{
+    struct Case
+    {
+        std::vector<float> tiers;
+        // share of hits per value, in percent
+        std::map<float, double> shares;
+    } cases[] = {{{3, 4, 6}, {{3, 75}, {4, 20}, {6, 5}}}, {{5}, {{5, 75}, {0, 25}}}, {{}, {{0, 100}}}};
+    ArrowFlying& arrow = *Shoot({0.5f, 45, 0.5f}, {0, 1, 0}, true);
+    auto* item = arrow.GetComponent<Voxel::WorldItem>();
+    ASSERT_NE(item, nullptr);
+    for (const auto& c : cases)
+    {
+        Voxel::ItemDefinition definition = *World::GetItemDefinition(ItemName::arrow);
+        definition.damage = c.tiers;
+        item->definition = &definition;
+        constexpr int Draws = 4000;
+        std::map<float, int> seen;
+        for (int i = 0; i < Draws; ++i) ++seen[arrow.GetDamage()];
+        for (const auto& [value, n] : seen) EXPECT_TRUE(c.shares.count(value)) << value << " is no tier";
+        for (const auto& [value, share] : c.shares)
+            EXPECT_NEAR(100.0 * seen[value] / Draws, share, 2.5) << value << " of " << c.tiers.size() << " tiers";
+    }
+}
+
+TEST_F(CreatureArrows, AnArrowThatMissesSticksForTwoSecondsAndOneThatMeetsAnArrowGoesAtOnce)
+{
+    auto first = Shoot({3.5f, 44, 0.5f}, {0, -1, 0}, false);
+    Advance(0.2);
+    ASSERT_FALSE(Gone(first));
+    EXPECT_TRUE(first->IsStuck());
+    EXPECT_NEAR(first->GetTransform().Position().y, 41.05f, 0.06f); // in the ground's face
+    EXPECT_TRUE(first->rigidBody->isKinematic);
+    auto second = Shoot({3.5f, 44, 0.5f}, {0, -1, 0}, false);
+    Advance(0.2);
+    EXPECT_TRUE(Gone(second));
+    EXPECT_FALSE(Gone(first));
+    Advance(1.6); // 2.0 s after it stuck
+    EXPECT_FALSE(Gone(first));
+    Advance(0.2);
+    EXPECT_TRUE(Gone(first));
+}
+
+TEST_F(CreatureArrows, ThePlayersArrowHurtsCreaturesNotThePlayerAndACreaturesArrowTheOtherWayRound)
+{
+    auto& health = *controller->health;
+    const float full = health.GetCurrentHealth();
+    // The player's arrow through the player: it flies on.
+    auto own = Shoot({-1.5f, 42, 0.5f}, {1, 0, 0}, true);
+    Mob& pig = Summon(ItemName::Pig, {3.5f, 41, 0.5f});
+    pig.GetComponent<Creatures::MobMove>()->isStandby = true;
+    Advance(0.2);
+    EXPECT_FLOAT_EQ(health.GetCurrentHealth(), full);
+    EXPECT_TRUE(Gone(own));
+    EXPECT_LT(pig.GetHealth()->GetCurrentHealth(), pig.GetHealth()->maxValue);
+    // A skeleton's arrow: a creature in its way only holds it; the player is hurt.
+    Advance(1.5); // the pig's knock-back is over: it stands again
+    const float pigHealth = pig.GetHealth()->GetCurrentHealth();
+    const glm::vec3 at = pig.GetTransform().Position();
+    auto stray = Shoot(at + glm::vec3(0.0f, 0.4f, 3.0f), {0, 0, -1}, false);
+    Advance(0.1);
+    ASSERT_FALSE(Gone(stray));
+    EXPECT_TRUE(stray->IsStuck());
+    EXPECT_FLOAT_EQ(pig.GetHealth()->GetCurrentHealth(), pigHealth);
+    auto aimed = Shoot({0.5f, 42, 5.5f}, {0, 0, -1}, false);
+    Advance(0.2);
+    EXPECT_TRUE(Gone(aimed));
+    EXPECT_LT(health.GetCurrentHealth(), full);
+}
+
+TEST_F(CreatureArrows, ASkeletonWithinReachLoosesArrowsAtThePlayer)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    world->Clock().SetTimeOfDay(22.0f);
+    mobs->timeToSummonEnemies = 1e6f;
+    mobs->timeProcess = 0.0f;
+    Mob& skeleton = Summon(ItemName::Skeleton, {0.5f, 41, 3.5f});
+    auto* move = skeleton.GetComponent<EnemyMove>();
+    ASSERT_NE(move, nullptr);
+    const float full = controller->health->GetCurrentHealth();
+    Advance(1.5);
+    ASSERT_NE(move->shootable, nullptr);
+    EXPECT_GE(move->blows, 1);
+    EXPECT_LT(controller->health->GetCurrentHealth(), full);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using Creatures::MobMove;
+using World::ItemName;
+
+TEST_F(CreatureGame, AnOpenDoorInTheWayIsNoObstacleAndAClosedOneIs)
+{
+    FakeBlocks blocks;
+    Register<World::IBlockItems>(blocks);
+    Stage::GameObject* door = app->Host().Scenes().ActiveScene().CreateObject("door");
+    door->GetTransform().SetPosition({2.5f, 41, 0.5f});
+    auto* box = door->AddComponent<Stage::BoxCollider>();
+    box->size = {1.0f, 2.0f, 0.2f};
+    box->center = {0.0f, 1.0f, 0.0f};
+    blocks.blocks[door].door = true;
+    Mob& pig = Summon(ItemName::Pig, {1.5f, 41, 0.5f});
+    auto* move = pig.GetComponent<MobMove>();
+    Advance(1.0 / 60);
+    pig.GetTransform().SetPosition({1.5f, 41, 0.5f});
+    pig.GetTransform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    move->direction = glm::vec3(0.0f);
+    for (bool open : {true, false})
+    {
+        blocks.blocks[door].open = open;
+        EXPECT_EQ(move->CheckCollision(), !open) << (open ? "open" : "closed");
+        EXPECT_FLOAT_EQ(move->direction.y, 0.0f); // two high: never a jump
+    }
+}
+
+TEST_F(CreatureGame, BredCreaturesComeBackFromASaveWithTheirGrowthAndWildOnesDoNot)
+{
+    Mob& young = Summon(ItemName::LittlePig, {2.5f, 41, 0.5f});
+    young.IsSaveThis = true;
+    Summon(ItemName::Chicken, {-2.5f, 41, 0.5f}); // wild
+    Advance(5.0);
+    const float grown = young.GetComponent<Creatures::AnimalProcess>()->timeProcess;
+    ASSERT_GT(grown, 4.9f);
+    app->SaveAll();
+    Start(true);
+    mobs = MobController::Find();
+    ASSERT_NE(mobs, nullptr);
+    std::vector<Mob*> kept;
+    for (auto& [kind, list] : mobs->mobs)
+        for (Mob* m : list)
+            if (m->IsSaveThis) kept.push_back(m);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0]->mobType, ItemName::LittlePig);
+    EXPECT_LT(glm::length(kept[0]->GetTransform().Position() - glm::vec3(2.5f, 41, 0.5f)), 1.0f);
+    // Grown on from where it was saved (the continued game's first frames count too).
+    EXPECT_GE(kept[0]->GetComponent<Creatures::AnimalProcess>()->timeProcess, grown);
+    EXPECT_LT(kept[0]->GetComponent<Creatures::AnimalProcess>()->timeProcess, grown + 1.0f);
+    for (Mob* m : mobs->mobs[ItemName::Chicken])
+        EXPECT_GT(glm::length(m->GetTransform().Position() - glm::vec3(-2.5f, 41, 0.5f)), 1.0f) << "a wild chicken came back";
+}
+
+TEST_F(CreatureGame, ABredCreatureOnGroundNotYetMadeAtContinueWaitsForItAndComesBack)
+{
+    // Far from the arena and the start, on the generator's own ground: its chunk is not in the save and
+    // is made again while the continued game starts.
+    const float x = 60.5f, z = -60.5f;
+    StandAt({x, world->GetTerrainHeight(x, z, true) + 0.05f, z});
+    const glm::vec3 at{x + 2.0f, world->GetTerrainHeight(x + 2.0f, z, true), z};
+    Mob& young = Summon(ItemName::LittlePig, at);
+    young.IsSaveThis = true;
+    Advance(0.5);
+    const glm::vec3 saved = young.GetTransform().Position();
+    app->SaveAll();
+    Start(true);
+    mobs = MobController::Find();
+    ASSERT_NE(mobs, nullptr);
+    std::vector<Mob*> kept;
+    for (auto& [kind, list] : mobs->mobs)
+        for (Mob* m : list)
+            if (m->IsSaveThis) kept.push_back(m);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_LT(glm::length(kept[0]->GetTransform().Position() - saved), 1.5f);
+}
+
+} // namespace
+} // namespace PlayerTests
+
+#include "game/Creatures/AnimalAnimation.h"
+#include "game/Creatures/EnemyAnimation.h"
+
+namespace PlayerTests
+{
+namespace
+{
+using Creatures::Mob;
+using World::ItemName;
+
+TEST_F(CreatureGame, MovementPicksTheAnimationStateAFishSwimsWhereOthersWalk)
+{
+    struct Case
+    {
+        ItemName kind;
+        glm::vec3 velocity;
+        const char* state;
+    } cases[] = {
+        {ItemName::Pig, {1.5f, 0, 0}, "Walk"},  {ItemName::Pig, {1.5f, -1, 0}, "Run"},  {ItemName::Pig, {0, 0, 0}, "Idle"},
+        {ItemName::Cod, {1.5f, 0, 0}, "Swim"},  {ItemName::Cod, {1.5f, -1, 0}, "Swim"}, {ItemName::Cod, {0, 0, 0}, "Idle"},
+        {ItemName::Zombie, {2, 0, 0}, "Walk"},  {ItemName::Zombie, {0, 0, 0}, "Idle"},
+    };
+    std::map<ItemName, Mob*> made;
+    float x = -4.5f;
+    for (const auto& c : cases)
+    {
+        if (!made.count(c.kind)) made[c.kind] = &Summon(c.kind, {x += 3.0f, 41, 4.5f});
+        Mob& mob = *made[c.kind];
+        if (auto* animal = mob.GetComponent<Creatures::AnimalAnimation>())
+            animal->SyncMove(c.velocity);
+        else if (auto* enemy = mob.GetComponent<Creatures::EnemyAnimation>())
+            enemy->SyncMove(c.velocity);
+        else
+            ADD_FAILURE() << World::ToString(c.kind) << " has no animation";
+        auto* animator = mob.GetComponent<Stage::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).name, c.state)
+            << World::ToString(c.kind) << " at " << c.velocity.x << "," << c.velocity.y;
+    }
+}
+
+TEST_F(CreatureGame, APairBreedsAgainOnlyOnceBothAreHungryAndFedAgain)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    Hold({{ItemName::wheat, 10}});
+    auto young = [&] { return mobs->mobs[ItemName::LittlePig].size(); };
+    const auto before = young();
+    ASSERT_TRUE(a.FeedMe());
+    ASSERT_TRUE(b.FeedMe());
+    Advance(12.0);
+    ASSERT_EQ(young(), before + 1);
+    EXPECT_FALSE(a.FeedMe()); // still fed: nothing eaten
+    Advance(20.0);            // the fed period (30 s) is over for both
+    EXPECT_TRUE(a.Hungry);
+    EXPECT_TRUE(b.Hungry);
+    EXPECT_EQ(young(), before + 1);
+    ASSERT_TRUE(a.FeedMe());
+    Advance(12.0);
+    EXPECT_EQ(young(), before + 1); // one fed animal alone has no partner
+    ASSERT_TRUE(b.FeedMe());
+    Advance(12.0);
+    EXPECT_EQ(young(), before + 2);
+}
+
+} // namespace
 } // namespace PlayerTests

@@ -144,6 +144,22 @@ TEST_F(HungerTest, StarvingTakesTheLastPointThenStops)
     EXPECT_EQ(deaths, 1);
 }
 
+// A player at zero health is down until a revival: a full bar does not bring it back point by point
+// while the game runs (no popup or ad holds game time).
+TEST_F(HungerTest, AFullBarDoesNotRegenerateAPlayerWhoIsDown)
+{
+    hunger->OnChangeHunger(); // full: +1 every 0.5 s
+    health->TakeDamage(25);
+    ASSERT_EQ(deaths, 1);
+    Steps(5);
+    EXPECT_FLOAT_EQ(health->GetCurrentHealth(), 0);
+    events->DispatcherListener(MyEventID::RevivePaid);
+    EXPECT_FLOAT_EQ(health->GetCurrentHealth(), 20);
+    health->takenDamage = 2;
+    Steps(1.1);
+    EXPECT_FLOAT_EQ(health->GetCurrentHealth(), 20); // revived, it regenerates again
+}
+
 TEST_F(HungerTest, RevivalRefillsTheBar)
 {
     hunger->SetCurrentHunger(3);

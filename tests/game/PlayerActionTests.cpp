@@ -242,7 +242,13 @@ TEST_F(PlayerAction, TheWorldOperationsTheGameAdds)
     ops.SummonMob(Zombie, {3, 41, 1}, false);
     ASSERT_EQ(creatures.summoned.size(), 1u);
     EXPECT_EQ(creatures.summoned[0].first, Zombie);
-    // An arrow needs its template: none without one.
-    EXPECT_EQ(ops.ThrowArror({0, 42, 0}, {0, 42, 0}, {1, 0, 0}, *Def(arrow)), nullptr);
+    // An arrow needs its template: none without one; the arrow's flies off at the arrows' speed.
+    Voxel::ItemDefinition bare = *Def(arrow);
+    bare.prefab.clear();
+    EXPECT_EQ(ops.ThrowArror({0, 42, 0}, {0, 42, 0}, {1, 0, 0}, bare), nullptr);
+    Stage::GameObject* shot = ops.ThrowArror({0.5f, 43, 0.5f}, {0.5f, 43, 0.5f}, {1, 0, 0}, *Def(arrow));
+    ASSERT_NE(shot, nullptr);
+    ASSERT_NE(shot->GetComponent<Stage::Rigidbody>(), nullptr);
+    EXPECT_NEAR(glm::length(shot->GetComponent<Stage::Rigidbody>()->velocity), World::WorldOperations::ArrowSpeed, 1e-3f);
 }
 } // namespace

@@ -187,6 +187,7 @@ struct FakeCreatures : World::ICreatures
         creatures[&o].blows.push_back(damage);
     }
     void SummonMob(World::ItemName kind, const glm::vec3& at, bool) override { summoned.emplace_back(kind, at); }
+    Voxel::ISaveGameObject* CreateSavedMob(const Voxel::SavedObject&) override { return nullptr; }
 };
 
 struct FakeFishing : World::IFishing

@@ -161,7 +161,7 @@ TEST_F(PlayerLife, AGameStoredDeadStartsInTheDeathState)
     ASSERT_EQ(popups.shown.size(), 1u); // no ads here: the popup opens at once
     EXPECT_EQ(popups.shown[0].first, "PopupContinue");
     // Without popups the player stays down and the log says why.
-    Start(true);
+    Start(true, [] { ServiceLocator::RemoveService<World::IPopups>(ServiceLocator::GetService<World::IPopups>()); });
     EXPECT_FLOAT_EQ(Health().Value(), 0);
     EXPECT_GE(log.Count("no continue popup"), 1u);
 }

@@ -144,6 +144,42 @@ TEST_F(SavePointsTest, AKillBetweenTheTwoCommitsContinuesFromTheSavePointBothHol
     }
 }
 
+// Two saves in one frame with a change between them (a save from the settings popup, then the game
+// goes to the background before the next frame; the runner's lines between two frames): the second is a
+// save point of its own, so a kill between its two commits goes back to the first, whole one.
+TEST_F(SavePointsTest, AStoreThatSavesAgainInTheSameFrameStartsTheNextSavePoint)
+{
+    const struct
+    {
+        const char* name;
+        bool worldCommitted;
+        int coins;
+        const char* cell;
+    } cases[] = {{"the second world save killed", false, 1, "stone"}, {"both committed", true, 2, "glass"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+        settings->DeleteAll();
+        settings->Flush();
+        Restart();
+        Play();
+        ++frame;
+        ASSERT_TRUE(SaveSettings(1));
+        ASSERT_TRUE(SaveWorld("stone"));
+        // The same frame: the coins and the world change, and both stores save again.
+        ASSERT_TRUE(SaveSettings(2));
+        if (c.worldCommitted)
+        {
+            ASSERT_TRUE(SaveWorld("glass"));
+        }
+        Restart();
+        EXPECT_EQ(settings->GetInt("Coin"), c.coins);
+        EXPECT_EQ(Continue(), std::optional<std::string>(c.cell));
+    }
+}
+
 TEST_F(SavePointsTest, AnUnusableWorldSaveIsMovedAsideAndContinueRefusedLeavingTheStoredBags)
 {
     Play();

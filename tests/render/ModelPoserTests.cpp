@@ -63,8 +63,8 @@ TEST(ModelPoser, TheAnimatorsStateDrivesThePoseAndNamesAreMapped)
     {
         const char* name;
         const char* canonical;
-    } names[] = {{"attack", "Attack"}, {"Run", "Run"}, {"death", "Dead"}, {"Eat", "Eat"}, {"idle2", "Idle"},
-                 {"OpenIn", "Open"}, {"OpenOut", "OpenOut"}, {"CloseFromOut", "Idle"}};
+    } names[] = {{"attack", "Attack"}, {"Bow", "Attack"}, {"Hit", "Attack"}, {"Run", "Run"}, {"death", "Dead"},
+                 {"Eat", "Eat"}, {"idle2", "Idle"}, {"OpenIn", "Open"}, {"OpenOut", "OpenOut"}, {"CloseFromOut", "Idle"}};
     for (const auto& n : names) EXPECT_EQ(ModelPoser::Canonical(n.name), n.canonical) << n.name;
 }
 

@@ -11,6 +11,9 @@
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/physics/SolidCellCollider.h"
 
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -155,6 +158,93 @@ TEST_F(Physics, RayCastsFindTheNearestOfAVoxelAndACollider)
     near->layer = 3;
     ASSERT_TRUE(physics.Raycast(ray, hit, 20.0f, ~(1u << 3)));
     EXPECT_EQ(hit.staticCollider, &grid);
+}
+
+TEST_F(Physics, ARaySeesABoxAsItIsNowWhateverChangedSinceTheLastRay)
+{
+    // A box ahead of the ray at z 4 (face at 3.5); each change moves its near face, and the next ray sees it.
+    auto* parent = scene.CreateObject("parent");
+    auto* o = Box("box", {0.5f, 0.5f, 4.0f}, glm::vec3(1.0f));
+    auto* box = o->GetComponent<BoxCollider>();
+    const Ray ray({0.5f, 0.5f, 0.0f}, {0, 0, 1});
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply;
+        float distance; // < 0: missed
+    } cases[] = {
+        {"as placed", [] {}, 3.5f},
+        {"moved", [&] { o->GetTransform().localPosition.z = 6.0f; }, 5.5f},
+        {"scaled", [&] { o->GetTransform().localScale = glm::vec3(3.0f); }, 4.5f},
+        {"resized", [&] { box->size = glm::vec3(1.0f / 3.0f); }, 5.5f},
+        {"centre shifted", [&] { box->center = {0.0f, 0.0f, -0.5f}; }, 4.0f},
+        {"turned with its centre", [&] { o->GetTransform().localRotation = glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)); }, 7.0f},
+        {"parented, the parent moved", [&] {
+             o->GetTransform().SetParent(&parent->GetTransform(), false);
+             parent->GetTransform().localPosition.x = 5.0f;
+         }, -1.0f},
+        {"the parent moved back", [&] { parent->GetTransform().localPosition.x = 0.0f; }, 7.0f},
+    };
+    for (const auto& c : cases)
+    {
+        c.apply();
+        RaycastHit hit;
+        const bool got = physics.Raycast(ray, hit, 20.0f);
+        EXPECT_EQ(got, c.distance >= 0) << c.change;
+        if (got && c.distance >= 0) { EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.change; }
+        RaycastHit hits[2];
+        EXPECT_EQ(physics.RaycastNonAlloc(ray, hits, 20.0f), c.distance >= 0 ? 1 : 0) << c.change;
+    }
+}
+
+TEST_F(Physics, RaysCastTogetherFindWhatEachFindsAlone)
+{
+    grid.Fill({3, 0, 0}, {3, 0, 0}); // a voxel on the floor at x 3
+    Box("low", {0.5f, 0.25f, 0.5f}, {1.0f, 0.5f, 1.0f});
+    Box("far", {6.5f, 0.5f, 0.5f}, glm::vec3(1.0f));
+    auto* pill = scene.CreateObject("pill");
+    pill->GetTransform().localPosition = {0.5f, 1.0f, 3.5f};
+    auto* cap = pill->AddComponent<CapsuleCollider>();
+    cap->radius = 0.4f;
+    cap->height = 2.0f;
+    const Ray rays[] = {
+        {{0.5f, 2.0f, 0.5f}, {0, -1, 0}},  // the low box, then the floor
+        {{3.5f, 2.0f, 0.5f}, {0, -1, 0}},  // the voxel
+        {{0.5f, 0.5f, 0.5f}, {1, 0, 0}},   // from inside the low box: the voxel, then the far box
+        {{0.95f, 3.0f, 3.5f}, {0, -1, 0}}, // past the capsule's round top, inside its box: the floor
+        {{0.5f, 3.0f, 3.5f}, {0, -1, 0}},  // the capsule's top
+        {{9.5f, 2.0f, 9.5f}, {0, 1, 0}},   // nothing
+    };
+    for (float reach : {1.5f, 2.5f, 20.0f, std::numeric_limits<float>::infinity()})
+    {
+        constexpr std::size_t Per = 3;
+        RaycastHit together[std::size(rays) * Per];
+        int counts[std::size(rays)];
+        physics.RaycastNonAlloc(rays, together, counts, reach);
+        for (std::size_t r = 0; r < std::size(rays); ++r)
+        {
+            RaycastHit alone[Per];
+            const int n = physics.RaycastNonAlloc(rays[r], alone, reach);
+            ASSERT_EQ(counts[r], n) << "ray " << r << " reach " << reach;
+            for (int i = 0; i < n; ++i)
+            {
+                const RaycastHit& t = together[r * Per + static_cast<std::size_t>(i)];
+                EXPECT_EQ(t.collider, alone[i].collider) << "ray " << r << " hit " << i;
+                EXPECT_EQ(t.staticCollider, alone[i].staticCollider) << "ray " << r << " hit " << i;
+                EXPECT_FLOAT_EQ(t.distance, alone[i].distance) << "ray " << r << " hit " << i;
+            }
+        }
+    }
+    // What each finds alone, checked on its own terms.
+    RaycastHit hits[3];
+    ASSERT_EQ(physics.RaycastNonAlloc(rays[0], hits, 20.0f), 2);
+    EXPECT_NEAR(hits[0].distance, 1.5f, 1e-4f);
+    EXPECT_EQ(hits[1].staticCollider, &grid);
+    ASSERT_EQ(physics.RaycastNonAlloc(rays[3], hits, 20.0f), 1);
+    EXPECT_EQ(hits[0].staticCollider, &grid);
+    ASSERT_EQ(physics.RaycastNonAlloc(rays[4], hits, 20.0f), 2);
+    EXPECT_EQ(hits[0].collider, cap);
+    EXPECT_EQ(physics.RaycastNonAlloc(rays[5], hits, 20.0f), 0);
 }
 
 TEST_F(Physics, CapsulesAreHitOnTheirRoundedShape)

@@ -157,6 +157,9 @@ void Hunger::OnProcess(float dt)
 void Hunger::DoProgressAction()
 {
     if (health == nullptr) return;
+    // A player at zero health is down: only a revival brings it back, never the food bar point by
+    // point (game time runs on while nothing holds it, as when no ad or popup is up).
+    if (health->GetCurrentHealth() <= 0) return;
     if (isGiveHealth)
         health->GiveHealth(1);
     else if (health->GetCurrentHealth() >= 1)

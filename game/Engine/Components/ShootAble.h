@@ -13,6 +13,8 @@ namespace Engine::Components
 class ShootAble : public EntityComponent
 {
 public:
+    // How far above the player's feet an arrow aimed at the player goes: the body's centre.
+    static constexpr float BodyHeight = 0.9f;
     // True on the player's models.
     bool isFromPlayer = false;
     // The arrow's item definition.

@@ -47,6 +47,12 @@ std::vector<std::shared_ptr<void>>& ServiceLocator::Owned()
     return owned.list;
 }
 
+std::vector<StartUpStep>& ServiceLocator::StartUpSteps()
+{
+    static std::vector<StartUpStep> steps;
+    return steps;
+}
+
 void ServiceLocator::WarnAlreadyAdded() { Stage::Log::Warning("Service already added."); }
 
 template <class T> T* ServiceLocator::CreateManager()
@@ -59,7 +65,21 @@ template <class T> T* ServiceLocator::CreateManager()
         manager = std::make_shared<T>();
     Owned().push_back(manager);
     T* registered = AddService<T>(manager.get());
-    if constexpr (std::is_base_of_v<IManager, T>) registered->Initialize();
+    StartUpSteps().push_back({std::string(detail::TypeName<T>()), {}});
+    if constexpr (std::is_base_of_v<IManager, T>)
+    {
+        _initializing = true;
+        try
+        {
+            registered->Initialize();
+        }
+        catch (...)
+        {
+            _initializing = false;
+            throw;
+        }
+        _initializing = false;
+    }
     return registered;
 }
 
@@ -107,6 +127,7 @@ void ServiceLocator::StartPlugins()
     }
     Kivo::PluginManager::InitializePlugins(*host, *native);
     _startedPlugins = true;
+    StartUpSteps().push_back({"PluginManager.InitializePlugins", {}});
 }
 
 void ServiceLocator::ReleaseManagers()
@@ -125,6 +146,7 @@ void ServiceLocator::Reset()
     _startedPlugins = false;
     _initialized = false;
     _host = nullptr;
+    StartUpSteps().clear();
 }
 
 } // namespace Engine::Manager

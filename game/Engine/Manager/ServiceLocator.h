@@ -41,6 +41,15 @@ template <class T> std::string_view TypeName()
 }
 } // namespace detail
 
+// One step of the registry's start-up, in the order it ran: the services library
+// ("PluginManager.InitializePlugins"), then each manager it made, with the service
+// types its Initialize looked up (GetService or ServiceAvailable), in order.
+struct StartUpStep
+{
+    std::string name;
+    std::vector<std::string> lookups;
+};
+
 class ServiceLocator
 {
 public:
@@ -67,6 +76,7 @@ public:
 
     template <class T> static T* GetService()
     {
+        NoteLookup(detail::TypeName<T>());
         auto& services = Services();
         auto it = services.find(std::type_index(typeid(T)));
         if (it == services.end())
@@ -82,7 +92,14 @@ public:
         if (it != services.end() && it->second == static_cast<void*>(service)) services.erase(it);
     }
 
-    template <class T> static bool ServiceAvailable() { return Services().count(std::type_index(typeid(T))) != 0; }
+    template <class T> static bool ServiceAvailable()
+    {
+        NoteLookup(detail::TypeName<T>());
+        return Services().count(std::type_index(typeid(T))) != 0;
+    }
+
+    // What the last Initialize did, step by step (empty before it and after Reset).
+    static const std::vector<StartUpStep>& StartUp() { return StartUpSteps(); }
 
     // Forgets every registration and destroys the managers it owns (then stops the services
     // library if it started it), so that a test or a restarted runner starts from a fresh process state.
@@ -96,12 +113,19 @@ private:
     static std::unordered_map<std::type_index, void*>& Services();
     static std::vector<std::shared_ptr<void>>& Owned();
     static void WarnAlreadyAdded();
+    static std::vector<StartUpStep>& StartUpSteps();
+    // Notes a look-up made while a manager of the start-up initialises.
+    static void NoteLookup(std::string_view type)
+    {
+        if (_initializing) StartUpSteps().back().lookups.emplace_back(type);
+    }
     // Starts the services library on the registry's host and the registered native half, when there is one.
     static void StartPlugins();
 
     static inline bool _initialized = false;
     static inline Stage::Host* _host = nullptr;
     static inline bool _startedPlugins = false;
+    static inline bool _initializing = false;
 };
 
 } // namespace Engine::Manager

@@ -63,6 +63,8 @@ public:
     // Throws std::out_of_range naming "adResult" for a value outside the table.
     static ad_result ConvertAdResult(Kivo::AdResult adResult);
     void SafeResume();
+    // Whether an interstitial or a rewarded video asked for has not ended yet.
+    bool FullScreenAdUp() const { return _adsUp > 0; }
 
 private:
     void PauseForAd();

@@ -1,5 +1,6 @@
 #include "platform/stage/physics/PhysicsWorld.h"
 
+#include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/physics/CharacterController.h"
 #include "platform/stage/physics/Collider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -64,6 +65,7 @@ void PhysicsWorld::Register(Collider* c)
     c->_world = this;
     c->_slot = _colliders.size();
     _colliders.push_back(c);
+    _queryBoxes.push_back(QueryBox{dynamic_cast<const BoxCollider*>(c) != nullptr});
     _boundsCached = false;
     ++_epoch;
 }
@@ -89,8 +91,54 @@ void PhysicsWorld::Unregister(Collider* c)
 
 void PhysicsWorld::Reindex()
 {
-    for (std::size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_slot = i;
+    _queryBoxes.assign(_colliders.size(), QueryBox{});
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
+    {
+        _colliders[i]->_slot = i;
+        _queryBoxes[i].box = dynamic_cast<const BoxCollider*>(_colliders[i]) != nullptr;
+    }
     _boundsCached = false;
+}
+
+Bounds PhysicsWorld::QueryBounds(std::size_t slot)
+{
+    if (_boundsCached) return _stepBounds[slot];
+    const Collider& c = *_colliders[slot];
+    QueryBox& q = _queryBoxes[slot];
+    const Transform& t = c.GetTransform();
+    if (!q.box || t.Parent() != nullptr) return c.GetBounds();
+    const glm::vec3 size = static_cast<const BoxCollider&>(c).size;
+    if (q.known && q.position == t.localPosition && q.rotation == t.localRotation && q.scale == t.localScale &&
+        q.center == c.center && q.size == size)
+        return q.bounds;
+    q.known = true;
+    q.position = t.localPosition;
+    q.rotation = t.localRotation;
+    q.scale = t.localScale;
+    q.center = c.center;
+    q.size = size;
+    q.bounds = c.GetBounds();
+    return q.bounds;
+}
+
+bool PhysicsWorld::RayMeetsBox(const Ray& ray, const Bounds& box, float maxDistance)
+{
+    float tNear = 0.0f, tFar = maxDistance;
+    for (int a = 0; a < 3; ++a)
+    {
+        const float o = ray.origin[a], d = ray.direction[a];
+        if (std::fabs(d) < 1e-12f)
+        {
+            if (o < box.min[a] || o > box.max[a]) return false;
+            continue;
+        }
+        float t1 = (box.min[a] - o) / d, t2 = (box.max[a] - o) / d;
+        if (t1 > t2) std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return false;
+    }
+    return true;
 }
 
 const Bounds PhysicsWorld::BoundsOf(std::size_t slot) const
@@ -583,9 +631,10 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
 {
     bool any = false;
     float best = maxDistance;
-    for (auto* c : _colliders)
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
     {
-        if (!QueryTakes(*c, mask, triggers)) continue;
+        Collider* c = _colliders[i];
+        if (!QueryTakes(*c, mask, triggers) || !RayMeetsBox(ray, QueryBounds(i), best)) continue;
         RaycastHit h;
         if (c->Raycast(ray, h, best) && (!any || h.distance < best))
         {
@@ -614,45 +663,82 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     return any;
 }
 
+namespace
+{
+// Keeps the nearest hits, sorted, within a buffer of which count places are filled.
+void InsertNearest(std::span<RaycastHit> results, int& count, const RaycastHit& h)
+{
+    const std::size_t size = results.size();
+    std::size_t n = static_cast<std::size_t>(count);
+    if (n == size && h.distance >= results[n - 1].distance) return;
+    std::size_t i = n < size ? n++ : n - 1;
+    while (i > 0 && results[i - 1].distance > h.distance)
+    {
+        results[i] = results[i - 1];
+        --i;
+    }
+    results[i] = h;
+    count = static_cast<int>(n);
+}
+} // namespace
+
 int PhysicsWorld::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, LayerMask mask,
                                   QueryTriggerInteraction triggers)
 {
-    if (results.empty()) return 0;
-    std::size_t count = 0;
-    // Keeps the nearest hits, sorted, within the caller's buffer.
-    auto insert = [&](const RaycastHit& h) {
-        if (count == results.size() && h.distance >= results[count - 1].distance) return;
-        std::size_t i = count < results.size() ? count++ : count - 1;
-        while (i > 0 && results[i - 1].distance > h.distance)
-        {
-            results[i] = results[i - 1];
-            --i;
-        }
-        results[i] = h;
-    };
-    for (auto* c : _colliders)
+    int count = 0;
+    RaycastNonAlloc(std::span<const Ray>(&ray, 1), results, std::span<int>(&count, 1), maxDistance, mask, triggers);
+    return count;
+}
+
+void PhysicsWorld::RaycastNonAlloc(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<int> counts,
+                                   float maxDistance, LayerMask mask, QueryTriggerInteraction triggers)
+{
+    const std::size_t n = std::min(rays.size(), counts.size());
+    for (std::size_t r = 0; r < n; ++r) counts[r] = 0;
+    const std::size_t per = n == 0 ? 0 : hits.size() / n;
+    if (per == 0) return;
+    auto slots = [&](std::size_t r) { return hits.subspan(r * per, per); };
+    // The box all the rays lie in: a collider outside it meets none of them.
+    Bounds all{rays[0].origin, rays[0].origin};
+    const float reach = std::isfinite(maxDistance) ? maxDistance : 0.0f;
+    const bool bounded = std::isfinite(maxDistance);
+    for (std::size_t r = 0; r < n; ++r)
     {
+        all.Encapsulate(Bounds{rays[r].origin, rays[r].origin});
+        const glm::vec3 end = rays[r].GetPoint(reach);
+        all.Encapsulate(Bounds{end, end});
+    }
+    all = all.Expanded(1e-3f);
+    for (std::size_t i = 0; i < _colliders.size(); ++i)
+    {
+        Collider* c = _colliders[i];
         if (!QueryTakes(*c, mask, triggers)) continue;
-        RaycastHit h;
-        if (c->Raycast(ray, h, maxDistance)) insert(h);
+        const Bounds box = QueryBounds(i);
+        if (bounded && !box.Intersects(all)) continue;
+        for (std::size_t r = 0; r < n; ++r)
+        {
+            if (!RayMeetsBox(rays[r], box, maxDistance)) continue;
+            RaycastHit h;
+            if (c->Raycast(rays[r], h, maxDistance)) InsertNearest(slots(r), counts[r], h);
+        }
     }
     for (auto* s : _statics)
     {
         const int sl = s->Layer();
         if (sl < 0 || sl > 31 || (mask & (1u << sl)) == 0) continue;
-        StaticRayHit sh;
-        if (s->Raycast(ray, maxDistance, sh))
+        for (std::size_t r = 0; r < n; ++r)
         {
+            StaticRayHit sh;
+            if (!s->Raycast(rays[r], maxDistance, sh)) continue;
             RaycastHit h;
             h.point = sh.point;
             h.normal = sh.normal;
             h.distance = sh.distance;
             h.staticCollider = s;
             h.cell = sh.cell;
-            insert(h);
+            InsertNearest(slots(r), counts[r], h);
         }
     }
-    return static_cast<int>(count);
 }
 
 int PhysicsWorld::OverlapBox(const Bounds& box, std::span<Collider*> results, LayerMask mask,

@@ -18,6 +18,7 @@
 #include "platform/stage/scene/WeakRef.h"
 
 #include <cstddef>
+#include <glm/gtc/quaternion.hpp>
 #include <span>
 #include <vector>
 
@@ -61,6 +62,12 @@ public:
     int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
                         float maxDistance = std::numeric_limits<float>::infinity(), LayerMask mask = AllLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Several rays at once (a creature's ground rays), as RaycastNonAlloc gives each of them, in one
+    // pass over the colliders: hits holds hits.size() / rays.size() places for each ray in turn,
+    // counts (one per ray) gets how many of them each ray's hits fill.
+    void RaycastNonAlloc(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<int> counts,
+                         float maxDistance, LayerMask mask = AllLayers,
+                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders whose boxes overlap the box, into results; returns how many were written.
     int OverlapBox(const Bounds& box, std::span<Collider*> results, LayerMask mask = AllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
@@ -139,6 +146,23 @@ private:
     bool _boundsCached = false;
     const Bounds BoundsOf(std::size_t slot) const;
     void Reindex();
+
+    // Queries between steps test a ray against each collider's box before its shape. A box
+    // collider's box is kept with the pose it was computed from (a root object's local position,
+    // rotation and scale, its centre and size) and taken again only when one of them changed, so a
+    // query over many colliders of objects standing still computes none of their matrices.
+    struct QueryBox
+    {
+        bool box = false; // a box collider (others: computed every time)
+        bool known = false;
+        glm::vec3 position{0.0f}, scale{1.0f}, center{0.0f}, size{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Bounds bounds;
+    };
+    std::vector<QueryBox> _queryBoxes;
+    Bounds QueryBounds(std::size_t slot);
+    // Whether the ray meets the box within maxDistance at all, starting inside it included.
+    static bool RayMeetsBox(const Ray& ray, const Bounds& box, float maxDistance);
 };
 
 } // namespace Stage
