@@ -114,16 +114,16 @@ int RunClient(const ClientOptions& options)
     // Links (the store page, the feedback mail) go to the desktop's opener.
     s.App().Phone().UrlOpener().SetProgram("xdg-open");
     if (options.seed != 0) s.App().SetNewGameSeed(options.seed);
-    bool started = false;
+    bool ready = false;
     if (options.newGame)
     {
         // Straight into a new game, past the title screen.
         ShowLoading(window, "Making a new world\u2026");
-        started = s.Start(false, s.App().NewGameSeed(), true, options.showcase);
+        ready = s.Start(false, s.App().NewGameSeed(), true, options.showcase);
     }
     else
-        started = s.StartAtHome(options.showcase); // the title screen, as a phone starts
-    if (!started)
+        ready = s.StartAtHome(options.showcase); // the title screen, as a phone starts
+    if (!ready)
     {
         std::fprintf(stderr, "voxmire: the renderer could not start\n");
         return 1;
