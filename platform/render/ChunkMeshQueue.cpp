@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace Render
 {
@@ -65,6 +66,10 @@ void ChunkMeshQueue::Dispatch(const IChunkSource& source, double dueTime, int bu
         if (a.second != b.second) return a.second;
         return distance(a.first) < distance(b.first);
     });
+    // Urgent ones come first and go as one batch; the others go in small batches as they are
+    // captured, so the workers mesh the first while this thread captures the next (on a single
+    // core they would only take turns with it: there the frame's chunks go as one batch).
+    const std::size_t PerBatch = _workers.Cores() > 1 ? 32 : static_cast<std::size_t>(-1);
     std::vector<Batch::Item> urgentItems, items;
     int sent = 0;
     for (const auto& [coord, urgent] : order)
@@ -74,8 +79,15 @@ void ChunkMeshQueue::Dispatch(const IChunkSource& source, double dueTime, int bu
         const std::uint64_t sequence = ++_sequence;
         _latest[coord] = sequence;
         _requested.erase(coord);
-        (urgent ? urgentItems : items).push_back({coord, sequence, source.Capture(coord)});
-        if (!urgent) ++sent;
+        if (urgent)
+        {
+            urgentItems.push_back({coord, sequence, source.Capture(coord)});
+            continue;
+        }
+        if (!urgentItems.empty()) Send(std::exchange(urgentItems, {}), dueTime, true);
+        items.push_back({coord, sequence, source.Capture(coord)});
+        ++sent;
+        if (items.size() == PerBatch) Send(std::exchange(items, {}), dueTime, false);
     }
     Send(std::move(urgentItems), dueTime, true);
     Send(std::move(items), dueTime, false);

@@ -2,7 +2,8 @@
 // same chunk many times in a frame (lights ask every frame) meshes it once.
 // Each frame Dispatch captures the requested chunks on the main thread (the
 // source shares their cells, which costs next to nothing) and hands them to
-// the worker pool as one batch, where each worker fills its snapshot and
+// the worker pool in small batches as it goes (the workers mesh the first
+// while the rest are captured), where each worker fills its snapshot and
 // meshes it; Collect hands finished meshes back on the main thread in a fixed
 // order (chunk coordinates), dropping any that a newer request has overtaken.
 // Edits are urgent: the edited chunk and every neighbour whose snapshot holds

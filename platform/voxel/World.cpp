@@ -80,8 +80,9 @@ void World::Start(const glm::vec3& position)
 void World::Schedule(const std::vector<ChunkCoord>& coords, double due)
 {
     // One job a column: the column's noise is computed once for its chunks, and the chunks go
-    // up from the lowest so each takes what grows into it from the one below. Columns keep the
-    // order in which their first chunk was asked for (nearest first).
+    // up from the lowest so each takes what grows into it from the one below. Columns go in
+    // the order their chunks are swapped in (by x, then z), so the chunks of the first columns
+    // can be swapped in while the workers make the next ones.
     std::vector<std::vector<ChunkCoord>> columns;
     std::unordered_map<std::uint64_t, std::size_t> columnOf;
     for (const auto& c : coords)
@@ -96,50 +97,106 @@ void World::Schedule(const std::vector<ChunkCoord>& coords, double due)
     if (columns.empty()) return;
     for (auto& column : columns)
         std::sort(column.begin(), column.end(), [](const ChunkCoord& a, const ChunkCoord& b) { return a.y < b.y; });
-    auto run = [this, due](const std::vector<ChunkCoord>& column) {
-        std::vector<ChunkResult> results = _chunkGenerator->GenerateColumn(column);
-        std::lock_guard lock(_finishedMutex);
-        for (auto& r : results) _finished.push_back({due, std::move(r)});
+    std::sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) {
+        return a.front().x != b.front().x ? a.front().x < b.front().x : a.front().z < b.front().z;
+    });
+    auto generation = std::make_shared<Generation>();
+    generation->due = due;
+    generation->count = columns.size();
+    generation->columns = std::make_unique<ColumnJob[]>(columns.size());
+    for (std::size_t i = columns.size(); i-- > 0;)
+    {
+        ColumnJob& job = generation->columns[i];
+        job.chunks = std::move(columns[i]);
+        const bool slabEnd = i + 1 == columns.size() || generation->columns[i + 1].chunks.front().x != job.chunks.front().x;
+        job.slabDone = slabEnd ? &job.done : generation->columns[i + 1].slabDone;
+    }
+    _generations.push_back(generation);
+    auto run = [this, g = generation.get()](std::size_t i) {
+        ColumnJob& job = g->columns[i];
+        // Published even when the generator throws: the swap-in then passes over the column.
+        struct Publish
+        {
+            ColumnJob& job;
+            ~Publish() { job.done.store(true, std::memory_order_release); }
+        } publish{job};
+        job.results = _chunkGenerator->GenerateColumn(job.chunks);
     };
     if (!_workers)
     {
-        for (const auto& column : columns) run(column);
+        for (std::size_t i = 0; i < generation->count; ++i) run(i);
         return;
     }
-    auto shared = std::make_shared<const std::vector<std::vector<ChunkCoord>>>(std::move(columns));
-    _workers->RunBatchAt(due, shared->size(), [shared, run](std::size_t i) { run((*shared)[i]); });
+    _workers->RunBatchAt(due, generation->count, [generation, run](std::size_t i) { run(i); });
+}
+
+std::vector<ChunkCoord> World::SwapInDue(double clockSeconds)
+{
+    struct Entry
+    {
+        ChunkCoord coord;
+        ColumnJob* job;
+        std::size_t at; // its place in the job's results
+    };
+    std::vector<Entry> order;
+    std::vector<std::shared_ptr<Generation>> due; // kept alive until their chunks are in
+    for (auto it = _generations.begin(); it != _generations.end();)
+    {
+        if ((*it)->due > clockSeconds)
+        {
+            ++it;
+            continue;
+        }
+        const Generation& g = **it;
+        for (std::size_t i = 0; i < g.count; ++i)
+            for (std::size_t k = 0; k < g.columns[i].chunks.size(); ++k)
+                order.push_back({g.columns[i].chunks[k], &g.columns[i], k});
+        due.push_back(std::move(*it));
+        it = _generations.erase(it);
+    }
+    std::vector<ChunkCoord> arrived;
+    if (order.empty())
+    {
+        if (_workers) _workers->WaitDue(clockSeconds);
+        return arrived;
+    }
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return ChunkLess(a.coord, b.coord); });
+    arrived.reserve(order.size());
+    std::size_t next = 0;
+    // Swaps in, in order, every chunk whose column is done and behind which nothing is missing,
+    // and says what to wait for next; last, once every job has finished, passes over the
+    // columns that made nothing.
+    const auto swapIn = [&](bool last) -> const std::atomic<bool>* {
+        for (; next < order.size(); ++next)
+        {
+            Entry& e = order[next];
+            if (!e.job->done.load(std::memory_order_acquire))
+            {
+                if (last) continue;
+                return e.job->slabDone->load(std::memory_order_acquire) ? &e.job->done : e.job->slabDone;
+            }
+            if (e.at >= e.job->results.size()) continue; // the job failed (logged by the pool)
+            _inFlight.erase(ChunkKey(e.coord));
+            arrived.push_back(e.coord);
+            SwapIn(std::move(e.job->results[e.at]));
+        }
+        return nullptr;
+    };
+    if (_workers)
+    {
+        _workers->WaitDue(clockSeconds, [&] { return swapIn(false); });
+        // Whatever else of the pool's work is due by now (the world's is all done).
+        _workers->WaitDue(clockSeconds);
+    }
+    swapIn(true);
+    return arrived;
 }
 
 void World::Update(double clockSeconds, const glm::vec3& player)
 {
     _clockSeconds = clockSeconds;
     // 1. What is due is finished: swap it in, in chunk coordinate order.
-    if (_workers) _workers->WaitDue(clockSeconds);
-    std::vector<ChunkResult> ready;
-    {
-        std::lock_guard lock(_finishedMutex);
-        if (!_finished.empty())
-        {
-            std::vector<Finished> later;
-            for (auto& f : _finished)
-            {
-                if (f.due <= clockSeconds)
-                    ready.push_back(std::move(f.result));
-                else
-                    later.push_back(std::move(f));
-            }
-            _finished = std::move(later);
-        }
-    }
-    std::sort(ready.begin(), ready.end(), [](const ChunkResult& a, const ChunkResult& b) { return ChunkLess(a.coord, b.coord); });
-    std::vector<ChunkCoord> arrived;
-    arrived.reserve(ready.size());
-    for (auto& r : ready)
-    {
-        _inFlight.erase(ChunkKey(r.coord));
-        arrived.push_back(r.coord);
-        SwapIn(std::move(r));
-    }
+    const std::vector<ChunkCoord> arrived = SwapInDue(clockSeconds);
     FlushLight();
 
     if (!_started) return;

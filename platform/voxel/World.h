@@ -16,6 +16,7 @@
 #include "platform/voxel/WorldClock.h"
 #include "platform/voxel/WorldContent.h"
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -197,13 +198,29 @@ public:
     Stage::Event<void(int)> onSaveLoaded;
 
 private:
-    struct Finished
+    // One worker job: a column's chunks, bottom up, and what the job made of them (published
+    // by done). Neighbouring jobs run at once on different workers: each has its own cache line.
+    struct alignas(64) ColumnJob
     {
-        double due;
-        ChunkResult result;
+        std::vector<ChunkCoord> chunks;
+        std::vector<ChunkResult> results;
+        std::atomic<bool> done{false};
+        // The flag of the last column of the same x: the swap-in waits for a whole slab of
+        // equal x at once (jobs start in order, so it is nearly always the last to finish).
+        const std::atomic<bool>* slabDone = nullptr;
+    };
+    // The columns asked for in one frame, due at that frame's clock.
+    struct Generation
+    {
+        double due = 0.0;
+        std::unique_ptr<ColumnJob[]> columns;
+        std::size_t count = 0;
     };
     // Generates the chunks not loaded or asked for yet, one worker job a column.
     void Schedule(const std::vector<ChunkCoord>& coords, double due);
+    // Swaps in every chunk due by clockSeconds in chunk coordinate order, each as soon as it
+    // and every chunk before it have arrived, while the workers make the rest.
+    std::vector<ChunkCoord> SwapInDue(double clockSeconds);
     void SwapIn(ChunkResult result);
     Chunk& GenerateNow(const ChunkCoord& coord);
     void WriteCell(Chunk& chunk, int index, VoxelType type);
@@ -222,8 +239,7 @@ private:
 
     std::unordered_map<std::uint64_t, Chunk, ChunkKeyHash> _chunks;
     std::unordered_set<std::uint64_t, ChunkKeyHash> _inFlight;
-    std::mutex _finishedMutex;
-    std::vector<Finished> _finished;
+    std::vector<std::shared_ptr<Generation>> _generations; // handed over, not swapped in yet
 
     int _visibleDistance = 8;
     bool _started = false;

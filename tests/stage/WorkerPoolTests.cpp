@@ -12,6 +12,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 using namespace Stage;
 
 namespace
@@ -144,5 +148,49 @@ TEST(WorkerPool, WaitingForABatchRunsItWhateverItsDueTime)
     pool.Wait(handle);
     EXPECT_TRUE(handle.Done());
     EXPECT_EQ(ran.load(), 8);
+    EXPECT_EQ(clock.Now(), 0.0);
+}
+
+TEST(WorkerPool, AProgressWaitUsesEachResultAsItComesAndWakesOnlyForItsFlag)
+{
+#ifdef __linux__
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) < 2)
+        GTEST_SKIP() << "on one core a progress wait sleeps until nothing is due";
+#endif
+    ManualClock clock;
+    WorkerPool pool(clock, 2);
+    std::atomic<bool> first{false}, second{false};
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Jobs that only workers run, due later than the clock: the wait makes them run now.
+    pool.RunAt(1.0, [&] { first = true; });
+    pool.RunAt(1.0, [&] {
+        released.wait();
+        second = true;
+    });
+    std::atomic<int> others{0};
+    for (int i = 0; i < 50; ++i) pool.RunAt(1.0, [&] { ++others; });
+    int calls = 0;
+    bool secondHeldWhenFirstWasUsed = false;
+    pool.WaitDue(1.0, [&]() -> const std::atomic<bool>* {
+        ++calls;
+        if (!first) return &first;
+        if (!second)
+        {
+            secondHeldWhenFirstWasUsed = true;
+            release.set_value();
+            return &second;
+        }
+        return nullptr;
+    });
+    EXPECT_TRUE(secondHeldWhenFirstWasUsed);
+    EXPECT_TRUE(second.load());
+    // Once to start, once when the first job's flag was set, once when the second's was; the
+    // fifty other jobs finishing woke nobody.
+    EXPECT_LE(calls, 3);
+    pool.WaitDue(1.0);
+    EXPECT_EQ(others.load(), 50);
     EXPECT_EQ(clock.Now(), 0.0);
 }

@@ -3,7 +3,9 @@
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/tasks/WorkerPool.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace Voxel;
 using namespace VoxelTest;
@@ -94,6 +96,28 @@ TEST(WorldStreaming, WorkersAndInlineGiveTheSameWorld)
                     EXPECT_TRUE(SameCells(*a, *b)) << x << "," << y << "," << z;
                 }
             }
+}
+
+TEST(WorldStreaming, ChunksArriveInCoordinateOrderWhateverTheWorkers)
+{
+    // Chunks are swapped in while the workers still make others; the order stays the same.
+    std::vector<std::vector<ChunkCoord>> orders;
+    for (const unsigned threads : {0u, 1u, 3u})
+    {
+        Stage::Host host(Workers(threads == 0 ? 1 : threads));
+        auto world = FlatWorldInstance(2, threads == 0 ? nullptr : &host.Workers());
+        std::vector<ChunkCoord> loaded;
+        world->onChunkLoaded.Add(Stage::Delegate<void(const ChunkCoord&)>::Unique([&](const ChunkCoord& c) {
+            loaded.push_back(c);
+        }));
+        world->Start({8.0f, 5.0f, 8.0f});
+        RunUntilInitialised(*world, {8.0f, 5.0f, 8.0f});
+        EXPECT_EQ(loaded.size(), 13u * 4u) << threads << " workers";
+        EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end(), ChunkLess)) << threads << " workers";
+        orders.push_back(std::move(loaded));
+    }
+    EXPECT_EQ(orders[1], orders[0]);
+    EXPECT_EQ(orders[2], orders[0]);
 }
 
 TEST(WorldStreaming, FarUnmodifiedChunksGoAndComeBackTheSameModifiedOnesStay)

@@ -41,7 +41,11 @@ WorkerPool::WorkerPool(IClock& clock, unsigned threads) : _clock(clock)
     if (threads == 0) threads = 1;
     // A waiter that ran jobs beside as many workers as there are cores would only take turns
     // with them on the same cores.
-    _waitersHelp = AvailableCores() > threads;
+    const unsigned cores = AvailableCores();
+    _cores = cores;
+    _waitersHelp = cores > threads;
+    // On one core, a waiter woken to use results early would only take turns with the workers.
+    _earlyProgress = cores > 1;
     for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { WorkerLoop(); });
 }
 
@@ -157,32 +161,51 @@ void WorkerPool::WakeFor(double t)
 
 void WorkerPool::Drain(const std::shared_ptr<Batch>& batch)
 {
-    for (;;)
+    while (RunOne(batch))
     {
-        const std::size_t i = batch->next.fetch_add(1, std::memory_order_relaxed);
-        if (i >= batch->count) return;
-        jobsStarted.fetch_add(1, std::memory_order_relaxed);
-        try
-        {
-            batch->body(i);
-        }
-        catch (const std::exception& e)
-        {
-            Log::Exception(std::string("worker job failed: ") + e.what());
-        }
-        catch (...)
-        {
-            Log::Exception("worker job failed");
-        }
-        if (batch->left.fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
-        // The batch's last job: it leaves the queue, and waiters whose work is all done wake.
-        std::lock_guard lock(_mutex);
-        _queue.erase(Key{batch->due, batch->order});
-        // Due work by a time is due work by every later time, so once the nearest waiter is
-        // done waiting the others may be too; before that none is.
-        if (_batchWaits > 0 || (!_waits.empty() && !HasDueWork(*_waits.begin()))) _done.notify_all();
-        return;
     }
+}
+
+bool WorkerPool::RunOne(const std::shared_ptr<Batch>& batch)
+{
+    const std::size_t i = batch->next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= batch->count) return false;
+    jobsStarted.fetch_add(1, std::memory_order_relaxed);
+    try
+    {
+        batch->body(i);
+    }
+    catch (const std::exception& e)
+    {
+        Log::Exception(std::string("worker job failed: ") + e.what());
+    }
+    catch (...)
+    {
+        Log::Exception("worker job failed");
+    }
+    const bool last = batch->left.fetch_sub(1, std::memory_order_acq_rel) == 1;
+    // Read and written back, so that either a waiter that starts later reads it after this job
+    // (and sees the flag the job set) or this job sees the waiter.
+    const unsigned progressWaits = _progressWaits.fetch_add(0, std::memory_order_acq_rel);
+    if (!last)
+    {
+        if (progressWaits > 0)
+        {
+            std::lock_guard lock(_mutex);
+            if (std::any_of(_awaited.begin(), _awaited.end(), [](const auto* f) { return f->load(std::memory_order_acquire); }))
+                _done.notify_all();
+        }
+        return true;
+    }
+    // The batch's last job: it leaves the queue, and waiters whose work is all done wake.
+    std::lock_guard lock(_mutex);
+    _queue.erase(Key{batch->due, batch->order});
+    // Due work by a time is due work by every later time, so once the nearest waiter is
+    // done waiting the others may be too; before that none is.
+    if (_batchWaits > 0 || progressWaits > 0 ||
+        (!_waits.empty() && !HasDueWork(*_waits.begin())))
+        _done.notify_all();
+    return true;
 }
 
 void WorkerPool::WaitDue(double t)
@@ -208,6 +231,61 @@ void WorkerPool::WaitDue(double t)
     }
     _waits.erase(wait);
     _horizon = previous;
+}
+
+void WorkerPool::WaitDue(double t, const std::function<const std::atomic<bool>*()>& progress)
+{
+    std::unique_lock lock(_mutex);
+    if (!HasDueWork(t))
+    {
+        lock.unlock();
+        progress();
+        return;
+    }
+    const double previous = _horizon;
+    if (t > _horizon) _horizon = t;
+    WakeFor(t);
+    const auto wait = _waits.insert(t);
+    _progressWaits.fetch_add(1, std::memory_order_acq_rel);
+    // The caller's progress may throw: the wait is taken back all the same.
+    struct Leave
+    {
+        WorkerPool& pool;
+        std::unique_lock<std::mutex>& lock;
+        std::multiset<double>::iterator wait;
+        double previous;
+        ~Leave()
+        {
+            if (!lock.owns_lock()) lock.lock();
+            pool._progressWaits.fetch_sub(1, std::memory_order_relaxed);
+            pool._waits.erase(wait);
+            pool._horizon = previous;
+        }
+    } leave{*this, lock, wait, previous};
+    for (;;)
+    {
+        const bool due = HasDueWork(t);
+        lock.unlock();
+        const std::atomic<bool>* flag = progress();
+        lock.lock();
+        if (!flag || !due) break;
+        if (flag->load(std::memory_order_acquire)) continue;
+        if (auto batch = _waitersHelp ? FirstRunnable(t, true) : nullptr)
+        {
+            lock.unlock();
+            RunOne(batch);
+            lock.lock();
+            continue;
+        }
+        if (!_earlyProgress)
+        {
+            _done.wait(lock, [&] { return !HasDueWork(t); });
+            continue;
+        }
+        _awaited.push_back(flag);
+        _done.wait(lock, [&] { return flag->load(std::memory_order_acquire) || !HasDueWork(t); });
+        _awaited.erase(std::find(_awaited.begin(), _awaited.end(), flag));
+    }
 }
 
 void WorkerPool::WaitIdle() { WaitDue(std::numeric_limits<double>::infinity()); }

@@ -70,10 +70,20 @@ public:
     // waiting thread runs due batch jobs itself meanwhile, when the process has more cores than
     // workers (otherwise it would only take turns with them).
     void WaitDue(double t);
+    // Waits as WaitDue(t) does while the caller uses results as they come. progress runs on
+    // this thread without the pool's lock: it does what it can with the jobs finished so far
+    // and returns the flag (set by a job) that lets it do more, or null once it needs nothing
+    // more. Until that flag is set this thread runs due batch jobs itself where it helps, or
+    // sleeps; a job that finishes wakes it only once its flag is set (on a single core it sleeps
+    // until nothing is due: waking early would only take turns with the workers). Returns when
+    // progress returns null, or when nothing due by t is left (progress then runs once more).
+    void WaitDue(double t, const std::function<const std::atomic<bool>*()>& progress);
     // Blocks until no job is queued or running (jobs due later run now).
     void WaitIdle();
 
     unsigned ThreadCount() const { return static_cast<unsigned>(_threads.size()); }
+    // The cores the process could run on when the pool started (its affinity).
+    unsigned Cores() const { return _cores; }
     // Jobs queued or running.
     std::size_t Pending() const;
     // How many times a worker has woken from sleep (for tests: an idle pool stays asleep).
@@ -100,6 +110,8 @@ private:
     void WorkerLoop();
     // Takes and runs the batch's jobs until none is left to take. Called without the lock.
     void Drain(const std::shared_ptr<Batch>& batch);
+    // Takes and runs one job of the batch; false when none was left to take. Called without the lock.
+    bool RunOne(const std::shared_ptr<Batch>& batch);
     // The first queued batch due by t with a job left to take (and one waiters may run, when
     // forWaiter); caller holds _mutex.
     std::shared_ptr<Batch> FirstRunnable(double t, bool forWaiter) const;
@@ -119,7 +131,13 @@ private:
     double _horizon = -1e300; // the latest due time someone is waiting for
     unsigned _idle = 0;       // workers asleep on _wake
     unsigned _batchWaits = 0; // threads in Wait(batch)
+    // Threads in WaitDue with progress, and the flags they sleep on: a finished job wakes them
+    // once one of those is set.
+    std::atomic<unsigned> _progressWaits{0};
+    std::vector<const std::atomic<bool>*> _awaited;
     bool _waitersHelp = true; // WaitDue runs batch jobs (more cores than workers)
+    bool _earlyProgress = true; // a progress wait wakes for its flag (more than one core)
+    unsigned _cores = 1;
     std::atomic<std::uint64_t> _wakeUps{0};
     bool _stop = false;
     std::vector<std::thread> _threads;
