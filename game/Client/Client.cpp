@@ -96,7 +96,7 @@ int RunScreenshot(const ScreenshotOptions& options)
 
 int RunClient(const ClientOptions& options)
 {
-    const auto started = std::chrono::steady_clock::now();
+    const auto clientStart = std::chrono::steady_clock::now();
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
@@ -206,11 +206,11 @@ int RunClient(const ClientOptions& options)
         // view, where the middle of the picture is the player's own head.
         s.Renderer().SetCrosshair(!screenOpen && !s.ThirdPerson());
         window.Swap();
-        if (!drawnOnce)
+        if (!drawnOnce && s.App().InGame())
         {
             drawnOnce = true;
             std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clientStart).count());
         }
         ++frames;
         statusTimer += dt;
