@@ -4,6 +4,7 @@
 // number in the list `blocks` (and `state`'s "blocks") gives, or by a cell it
 // stands in.
 #include "app/sim/Command.h"
+#include "game/Voxmire/UI/PopupKinds.h"
 #include "app/sim/Sim.h"
 #include "game/Engine/Components/CmpOpenBag.h"
 #include "game/Engine/Components/ItemAnimation.h"
@@ -228,6 +229,11 @@ Stage::Json Close(Sim& sim, const Fields& in)
     if (l.object->GetComponent<Engine::Entities::BlockItem>() == nullptr)
         throw CommandError("a torch does not close");
     auto& blocks = Require<World::IBlockItems>("block items");
+    // The block's screen, when it is up, is hidden as its close button hides it (its hide callback
+    // closes a chest a frame later; the close below is the same and plays once).
+    for (auto* popup : Voxmire::UI::ShowingPopups())
+        if (std::string_view(popup->ClassName()) == "PopupChest" || std::string_view(popup->ClassName()) == "PopupBag")
+            popup->Hide();
     // What hiding a screen does: a table's screen is over, a chest's or a door's closing plays.
     if (auto* bag = l.object->GetComponent<Engine::Components::CmpOpenBag>()) bag->OnDeactivate();
     if (blocks.HasItemAnimation(*l.object)) blocks.PlayCloseAnimation(*l.object, blocks.IsFence(*l.object) || blocks.IsDoor(*l.object));

@@ -42,7 +42,11 @@ void GrowProcess::Start()
         _lying = true;
         // It lies as items do: an item's size, falling to the ground, rather than standing as a plant.
         if (auto* body = GetComponent<Stage::Rigidbody>()) body->isKinematic = false;
-        if (auto* box = GetComponent<Stage::BoxCollider>()) box->size = glm::vec3(0.25f);
+        if (auto* box = GetComponent<Stage::BoxCollider>())
+        {
+            box->size = glm::vec3(0.25f);
+            box->center = glm::vec3(0.0f, 0.125f, 0.0f);
+        }
         return;
     }
     if (env == nullptr || _attached) return;

@@ -1,6 +1,7 @@
 #include "game/World/PlantTemplates.h"
 
 #include "game/World/GrowProcess.h"
+#include "game/Engine/Entities/BlockItem.h"
 #include "game/World/ItemCategory.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
@@ -53,20 +54,31 @@ std::vector<PlantDrop> ReadDrops(const Stage::Json& list, const std::string& whe
     return drops;
 }
 
-// The object of a wheat stage: its look, a kinematic body the crosshair finds, and its timer.
-void BuildWheatStage(Stage::GameObject& o, const std::string& path, const std::string& look, float timeToGrow,
-                     std::int32_t next)
+// The object of a wheat stage: its look, a kinematic body the crosshair finds, its timer, and the
+// block item it is broken as (any hit breaks it; it drops its list). The timer keeps it in the save.
+void BuildWheatStage(Stage::GameObject& o, const WheatStage& stage, float timeToGrow, std::int32_t next)
 {
-    if (!look.empty()) o.AddComponent<Stage::MeshRenderer>(look);
+    o.SetActive(false); // every component's fields are set before it wakes
+    if (!stage.look.empty()) o.AddComponent<Stage::MeshRenderer>(stage.look);
     auto* box = o.AddComponent<Stage::BoxCollider>();
     box->size = glm::vec3(0.7f, 0.9f, 0.7f);
+    box->center = glm::vec3(0.0f, 0.45f, 0.0f);
     auto* body = o.AddComponent<Stage::Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
+    body->freezeRotation = true;
+    auto* block = o.AddComponent<Engine::Entities::BlockItem>();
+    block->item = GetItemDefinition(static_cast<ItemName>(stage.item));
+    for (const PlantDrop& d : stage.drops)
+        if (const auto name = ParseItemName(d.item); name && GetItemDefinition(*name))
+            block->items.push_back({GetItemDefinition(*name), d.min, d.max});
+        else
+            Stage::Log::Warning("the drop \"" + d.item + "\" of " + stage.templatePath + " names no item; it is left out");
     auto* wheat = o.AddComponent<WheatProcess>();
-    wheat->saveKind = path;
+    wheat->saveKind = stage.templatePath;
     wheat->timeToGrow = timeToGrow;
     wheat->nextStage = next != 0 ? GetItemDefinition(static_cast<ItemName>(next)) : nullptr;
+    o.SetActive(true);
 }
 
 void RegisterWheat(const std::vector<WheatStage>& stages, Voxel::ItemCatalogue& catalogue)
@@ -95,9 +107,8 @@ void RegisterWheat(const std::vector<WheatStage>& stages, Voxel::ItemCatalogue& 
         // The ripe stage keeps a timer that never runs out, so that it is saved and dies with its ground.
         const float time = last ? std::numeric_limits<float>::max() : stage.timeToGrow;
         const std::int32_t next = last ? 0 : stages[i + 1].item;
-        Stage::Templates::Register(stage.templatePath,
-                                   [path = stage.templatePath, look = stage.look, time, next](Stage::GameObject& o)
-                                   { BuildWheatStage(o, path, look, time, next); });
+        Stage::Templates::Register(stage.templatePath, [stage, time, next](Stage::GameObject& o)
+                                   { BuildWheatStage(o, stage, time, next); });
     }
 }
 } // namespace

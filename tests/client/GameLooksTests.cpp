@@ -9,6 +9,8 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/TextureAtlas.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
+#include "platform/stage/storage/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +116,22 @@ TEST_F(Looks, TheHudsPicturesAreDescribed)
         sprites.Find(name);
     for (const auto& name : sprites.Unruled())
         ADD_FAILURE() << "no picture for '" << name << "'";
+}
+
+// Every placed block's template names looks that are described: its own model and a fence's rails.
+TEST_F(Looks, EveryBlockTemplatesLookAndRailIsAModel)
+{
+    const auto text = Stage::Resources::LoadText("Items/Blocks.json");
+    ASSERT_TRUE(text);
+    const auto blocks = Stage::Json::parse(*text).at("blocks");
+    ASSERT_FALSE(blocks.empty());
+    for (const auto& b : blocks)
+    {
+        const std::string item = b.at("item").get<std::string>();
+        EXPECT_NE(book.Model(b.value("look", item)), nullptr) << item;
+        if (b.contains("branch"))
+        {
+            EXPECT_NE(book.Model(b.at("branch").get<std::string>()), nullptr) << item;
+        }
+    }
 }

@@ -1,11 +1,15 @@
 // The authored item catalogue: complete, consistent with the vocabulary and
 // the recipes, and ordered the way the game's progression expects.
 #include "game/Engine/Manager/Data/AllRecipe.h"
+#include "game/World/BlockTemplates.h"
 #include "game/World/ItemVocabulary.h"
+#include "platform/voxel/ItemCatalogue.h"
+#include "platform/voxel/ItemDefinition.h"
 #include "platform/stage/core/Log.h"
 #include "platform/stage/storage/Resources.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -148,3 +152,28 @@ TEST(ItemCatalogueContent, PlacementFlagsAndFood)
 }
 
 } // namespace
+
+// Every placed block's template is the prefab of its item, so the item's objects (put, dropped) are built
+// from it; every block item, fence and torch of the catalogue has one.
+TEST(BlockTemplatesContent, EachBlockItemsPrefabIsATemplateOfTheBlockFile)
+{
+    const auto text = Stage::Resources::LoadText("Items/Blocks.json");
+    ASSERT_TRUE(text);
+    const auto content = World::RegisterBlockTemplates(*text);
+    EXPECT_EQ(content.crackTextures.size(), 10u);
+    std::set<std::string> templates(content.templates.begin(), content.templates.end());
+    Voxel::ItemCatalogue catalogue;
+    catalogue.SetVocabulary(World::MakeItemVocabulary());
+    ASSERT_TRUE(catalogue.LoadResource());
+    int blocks = 0;
+    for (const Voxel::ItemDefinition* d : catalogue.AllItems())
+    {
+        const World::ItemName name = World::ItemNameOf(*d);
+        const bool block = (d->IsBlockItem && name != World::ItemName::wheat_seed) || d->IsFence ||
+                           name == World::ItemName::torch;
+        if (!block) continue;
+        ++blocks;
+        EXPECT_TRUE(templates.count(d->prefab)) << d->prefab;
+    }
+    EXPECT_EQ(blocks, static_cast<int>(templates.size()));
+}

@@ -28,6 +28,10 @@
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/storage/Resources.h"
+#include "platform/stage/ui/RectTransform.h"
+
+#include <fstream>
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
@@ -225,6 +229,36 @@ TEST_F(Screens, TheClockCarriesRoundedMinutesIntoTheHour)
     EXPECT_EQ(UiGamePlay::ClockText(2, 18.25f), "Day: 2\nTime:18:15");
     EXPECT_EQ(UiGamePlay::ClockText(2, 23.9999f), "Day: 2\nTime:00:00");
     EXPECT_EQ(UiGamePlay::ClockText(4, 0), "Day: 4\nTime:00:00");
+}
+
+TEST_F(Screens, ALayoutThatDoesNotReadIsLoggedAndWhatReadsIsBuilt)
+{
+    const auto kept = Stage::Resources::ContentRoot();
+    std::filesystem::create_directories(dir.Path() / "content" / "UI");
+    std::ofstream(dir.Path() / "content" / "UI" / "Broken.json") << R"({"widgets":[
+        {"name":"Panel","kind":"image","size":[1e9,"wide"],"color":"#12"},
+        {"name":"Lost","parent":"Nowhere","kind":"text"},
+        {"name":"Odd","kind":"spinner"},
+        {"name":"Grid","parent":"Panel","kind":"grid","slots":1000,"columns":-3}]})";
+    std::ofstream(dir.Path() / "content" / "UI" / "NotJson.json") << "{widgets";
+    Stage::Resources::SetContentRoot(dir.Path() / "content");
+    Stage::LogCapture log;
+    auto& scene = app->Host().Scenes().ActiveScene();
+    Stage::GameObject* root = scene.CreateObject("Screen");
+    EXPECT_FALSE(BuildLayout(*root, "Broken"));
+    EXPECT_FALSE(BuildLayout(*scene.CreateObject("Other"), "NotJson"));
+    EXPECT_FALSE(BuildLayout(*scene.CreateObject("Third"), "Missing"));
+    Stage::Resources::SetContentRoot(kept);
+    EXPECT_TRUE(log.Contains("widget that does not read: Lost"));
+    EXPECT_TRUE(log.Contains("widget that does not read: Odd"));
+    EXPECT_TRUE(log.Contains("UI/Missing cannot be read"));
+    // The panel keeps sane sizes and a white colour; the grid makes at most 256 slots in one column.
+    auto* panel = FindWidget<Stage::RectTransform>(*root, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->sizeDelta, glm::vec2(100, 100));
+    EXPECT_EQ(FindWidget<Stage::Image>(*root, "Panel")->color.a, 1.0f);
+    EXPECT_NE(FindChild(*root, "Slot255"), nullptr);
+    EXPECT_EQ(FindChild(*root, "Slot256"), nullptr);
 }
 
 TEST(CraftMenu, TheContainerHoldsWholeRowsOfFourAndOneMore)

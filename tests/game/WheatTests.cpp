@@ -1,7 +1,8 @@
 // Wheat in a game: a seed planted on dirt grows through the stages of the
 // packaged content, keeping its cell; a stage saved at 59.5 of 60 s changes
 // about 0.5 s after the game is continued; a plant dies with the ground under
-// it only; a seed lying about as an item is no plant.
+// it only; ripe wheat breaks into wheat and seeds, a growing stage into its
+// seed; a seed lying about as an item is no plant.
 #include "PlayerFixture.h"
 
 #include "game/World/GrowProcess.h"
@@ -132,6 +133,39 @@ TEST_F(WheatGame, APlantDiesWithTheGroundUnderItOnly)
             Use();
             ASSERT_NE(Plant(), nullptr);
         }
+    }
+}
+
+TEST_F(WheatGame, RipeWheatBreaksIntoWheatAndSeedsAGrowingStageIntoItsSeed)
+{
+    for (const bool ripe : {false, true})
+    {
+        Sow();
+        for (int i = 0; ripe && i < 3; ++i)
+        {
+            Plant()->timeProcess = 100.0f;
+            Advance(2.0 / 60);
+        }
+        ASSERT_NE(Plant(), nullptr);
+        ASSERT_EQ(Plant()->saveKind, ripe ? "Plants/wheat_stage_3" : "Plants/wheat_seed");
+        Hold({});
+        controller->LookAt(Plant()->GetTransform().Position() + glm::vec3(0.0f, 0.4f, 0.0f));
+        Advance(1.0 / 60);
+        HoldHit(0.2);
+        EXPECT_EQ(Plant(), nullptr) << "broken by a bare hand";
+        Advance(2.0); // the drops fly to the player
+        if (ripe)
+        {
+            EXPECT_FLOAT_EQ(Held(wheat), 1.0f);
+            EXPECT_GE(Held(wheat_seed), 1.0f);
+            EXPECT_LE(Held(wheat_seed), 3.0f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(Held(wheat), 0.0f);
+            EXPECT_FLOAT_EQ(Held(wheat_seed), 1.0f);
+        }
+        EXPECT_TRUE(Plants().empty()) << "the drops lying about are no plants";
     }
 }
 
