@@ -151,6 +151,8 @@ void BusyNightFrame(benchmark::State& state)
         state.counters["growing_at_end"] = GrowingPlants(scene);
         state.counters["chunks"] = static_cast<double>(world.ChunkCount());
         state.counters["night"] = world.Clock().IsDay() ? 0 : 1;
+        // 1 when the game ran all along (no popup or ad stopped it).
+        state.counters["time_scale"] = game.Host().GetTime().timeScale;
     }
     std::error_code ignored;
     fs::remove_all(dir, ignored);

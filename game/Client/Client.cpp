@@ -206,7 +206,7 @@ int RunClient(const ClientOptions& options)
         // view, where the middle of the picture is the player's own head.
         s.Renderer().SetCrosshair(!screenOpen && !s.ThirdPerson());
         window.Swap();
-        if (!drawnOnce)
+        if (!drawnOnce && s.App().InGame())
         {
             drawnOnce = true;
             std::fprintf(stderr, "voxmire: the first playable frame was drawn %.0f ms after the client started\n",
