@@ -33,7 +33,8 @@ struct ThreadState
     std::map<std::int32_t, std::function<void()>> delayedQueue;
     Internal::SpinLock delayedLock;
     std::unique_ptr<Internal::IThreadImpl> impl;
-    // Set by an orderly Shutdown: the native half's deliveries still in flight then are expected.
+    // Set by an orderly Shutdown or when the host's scenes end: the native half's deliveries still in
+    // flight then are expected.
     std::atomic<bool> stopped{false};
 };
 
@@ -126,6 +127,8 @@ void Thread::DispatcherGone(Internal::MainThreadDispatcher* dispatcher)
     auto& s = State();
     std::lock_guard lock(s.dispatcherMutex);
     if (s.dispatcher != dispatcher) return;
+    // The host's scenes are going away (the end of the game): the library stops with them.
+    s.stopped.store(true);
     s.dispatcher = nullptr;
     s.queue.reset();
 }
