@@ -32,6 +32,15 @@ namespace
 {
 constexpr const char* Resource = "Items/Fishing";
 
+// "the fishing looks (Items/Fishing" + rest, built by appending (GCC 12 warns falsely, string
+// bounds, on the chained + under the thread sanitizer's build).
+std::string LooksMessage(const char* rest)
+{
+    std::string message = "the fishing looks (";
+    message.append(Resource).append(rest);
+    return message;
+}
+
 // Reads the members of one object of the looks; a member of the wrong kind keeps its default.
 class Reader
 {
@@ -111,8 +120,12 @@ public:
 private:
     void Bad(const char* name, const std::string& wanted) const
     {
-        Stage::Log::Warning(std::string("the fishing looks (") + Resource + "): " + _where + "." + name + " must be " +
-                            wanted + "; the default is kept");
+        // Built by appending: GCC 12 warns falsely (string bounds) on the chained + under
+        // the thread sanitizer's build.
+        std::string message = "the fishing looks (";
+        message.append(Resource).append("): ").append(_where).append(".").append(name);
+        message.append(" must be ").append(wanted).append("; the default is kept");
+        Stage::Log::Warning(message);
     }
     const Stage::Json& _o;
     std::string _where;
@@ -193,7 +206,7 @@ FishingLooks FishingLooks::Load()
     const auto text = Stage::Resources::LoadText(Resource);
     if (!text)
     {
-        Stage::Log::Error(std::string("the fishing looks (") + Resource + ") could not be read; the built-in ones are used");
+        Stage::Log::Error(LooksMessage(") could not be read; the built-in ones are used"));
         return {};
     }
     return Parse(*text);
@@ -205,7 +218,7 @@ FishingLooks FishingLooks::Parse(const std::string& text)
     const auto json = Stage::ParseJson(text, Resource);
     if (!json || !json->is_object())
     {
-        Stage::Log::Error(std::string("the fishing looks (") + Resource + ") are not a JSON object; the built-in ones are used");
+        Stage::Log::Error(LooksMessage(") are not a JSON object; the built-in ones are used"));
         return looks;
     }
     const Reader r(*json, "fishing");
