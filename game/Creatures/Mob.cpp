@@ -97,8 +97,24 @@ bool Mob::FeedMe()
 void Mob::ToHungry()
 {
     Hungry = true;
-    lover = nullptr;
+    LeavePartner();
     if (auto* couple = GetComponent<MakeCouple>()) couple->hadBaby = false;
+}
+
+void Mob::LeavePartner()
+{
+    Mob* other = lover;
+    lover = nullptr;
+    if (auto* couple = GetComponent<MakeCouple>()) couple->ComeApart();
+    if (other == nullptr || other->lover != this) return;
+    other->lover = nullptr;
+    if (auto* couple = other->GetComponent<MakeCouple>()) couple->ComeApart();
+}
+
+void Mob::Retired()
+{
+    CancelInvoke(ToHungryTimer);
+    ToHungry();
 }
 
 bool Mob::SetLover(Mob* mob)

@@ -71,6 +71,11 @@ public:
     void HitMe(const glm::vec3& direction, float velocity, float damage, bool hitByArrow);
     bool FeedMe();
     void ToHungry();
+    // Ends a pairing on both sides before its young came: neither keeps walking to the other or waiting
+    // by it, and a pending young is not made. Called when the fed period ends and when a creature retires.
+    void LeavePartner();
+    // Retired to its kind's pool: taken again, it comes back as a new creature of its kind (hungry, alone).
+    void Retired();
     bool SetLover(Mob* mob);
     bool CheckItemCanBeAte(World::ItemName name) const;
     float GetDamage() const;

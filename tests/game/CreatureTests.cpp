@@ -422,6 +422,7 @@ TEST(DistanceXZ, IgnoresHeight)
 } // namespace PlayerTests
 
 #include "game/Creatures/Animals.h"
+#include "platform/stage/physics/BoxCollider.h"
 
 namespace PlayerTests
 {
@@ -491,6 +492,99 @@ TEST_F(CreatureBreeding, AYoungGrowsIntoOneAdultThatKeepsTheSaveMark)
     EXPECT_FALSE(young.GetGameObject().ActiveSelf());
     ASSERT_EQ(mobs->mobs[ItemName::Pig].size(), adults + 1);
     EXPECT_TRUE(mobs->mobs[ItemName::Pig].back()->IsSaveThis);
+}
+
+// A pair comes apart when one of the two leaves the world before their young comes (killed, out of
+// sight): the other stops walking through things to where it was, and, still fed, takes a new partner;
+// the one that left comes back from the pool as a wild animal of its kind, free to walk.
+TEST_F(CreatureBreeding, APartnerLeavingBeforeTheYoungComesFreesTheOtherAndComesBackFree)
+{
+    struct Case
+    {
+        const char* name;
+        bool untilTheyTouch; // gone while making the young, else while walking to each other
+        bool producerGoes;   // the side that was to bring the young leaves
+    } cases[] = {{"walking, the other side goes", false, false},
+                 {"making, the producing side goes", true, true},
+                 {"making, the other side goes", true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (auto* lists : {&mobs->mobs, &mobs->usedList, &mobs->unusedList})
+            for (auto& [kind, list] : *lists)
+                for (Mob* m : std::vector<Mob*>(list)) Stage::GameObject::Destroy(&m->GetGameObject());
+        Advance(1.0 / 60);
+        Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+        Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+        Feed(a);
+        Feed(b);
+        Advance(0.1);
+        ASSERT_EQ(a.lover, &b);
+        auto* moveA = a.GetComponent<AnimalMove>();
+        auto* moveB = b.GetComponent<AnimalMove>();
+        ASSERT_TRUE(moveA->isGotoLover && moveB->isGotoLover);
+        for (int i = 0; c.untilTheyTouch && i < 120 && !(moveA->MakingBaby && moveB->MakingBaby); ++i) Advance(1.0 / 60);
+        ASSERT_EQ(moveA->MakingBaby && moveB->MakingBaby, c.untilTheyTouch);
+        const bool aProduces = a.GetComponent<MakeCouple>()->isCreateBaby;
+        Mob& gone = aProduces == c.producerGoes ? a : b;
+        Mob& stays = &gone == &a ? b : a;
+        auto* stay = stays.GetComponent<AnimalMove>();
+        const auto young = Young();
+        gone.HitMe({1, 0, 0}, 6, 1000, false);
+        ASSERT_FALSE(gone.IsAlive());
+        Advance(1.0 / 60);
+        EXPECT_EQ(stays.lover, nullptr);
+        EXPECT_FALSE(stay->isGotoLover);
+        EXPECT_FALSE(stay->MakingBaby);
+        EXPECT_FALSE(stays.GetComponent<Stage::BoxCollider>()->isTrigger);
+        Advance(8.0);
+        EXPECT_EQ(Young(), young); // no young from a pair that came apart
+        // The pool's pig is the one that left: it comes back hungry, without a partner, free to walk.
+        Mob& newcomer = Summon(ItemName::Pig, stays.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 2.5f));
+        ASSERT_EQ(&newcomer, &gone);
+        auto* back = newcomer.GetComponent<AnimalMove>();
+        EXPECT_TRUE(newcomer.Hungry);
+        EXPECT_EQ(newcomer.lover, nullptr);
+        EXPECT_FALSE(back->isGotoLover || back->MakingBaby);
+        EXPECT_FALSE(newcomer.GetComponent<Stage::BoxCollider>()->isTrigger);
+        // Still fed, the one that stayed pairs with it once it is fed, and they bring a young.
+        Feed(newcomer);
+        Advance(9.0);
+        EXPECT_EQ(stays.lover, &newcomer);
+        EXPECT_EQ(Young(), young + 1);
+    }
+}
+
+// The fed period of the first one fed ends while the two make their young: the pair comes apart, neither
+// is held standing or walking through things, and fed again they pair and bring it.
+TEST_F(CreatureBreeding, APairWhoseFedPeriodEndsBeforeTheYoungComesPartsAndNeitherIsHeld)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    const auto before = Young();
+    Feed(a);
+    Advance(a.timeToBeHungry - 1.5f);
+    a.GetTransform().SetPosition({-1.0f, 41, 0.5f});
+    b.GetTransform().SetPosition({2.0f, 41, 0.5f});
+    Feed(b);
+    Advance(0.1);
+    ASSERT_EQ(a.lover, &b);
+    Advance(2.0); // they touched; the first one's fed period is over before the young is due
+    EXPECT_TRUE(a.Hungry);
+    EXPECT_FALSE(b.Hungry);
+    for (Mob* m : {&a, &b})
+    {
+        auto* move = m->GetComponent<AnimalMove>();
+        EXPECT_EQ(m->lover, nullptr);
+        EXPECT_FALSE(move->isGotoLover || move->MakingBaby);
+        EXPECT_FALSE(m->GetComponent<Stage::BoxCollider>()->isTrigger);
+    }
+    Advance(8.0);
+    EXPECT_EQ(Young(), before);
+    a.GetTransform().SetPosition(b.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 2.5f));
+    Feed(a);
+    Advance(9.0);
+    EXPECT_EQ(Young(), before + 1);
 }
 
 TEST_F(CreatureBreeding, AStruckAnimalIgnoresFoodForTenSeconds)
