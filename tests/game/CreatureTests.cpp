@@ -76,6 +76,7 @@ TEST_F(CreatureGame, ACodIgnoresEveryBlow)
     EXPECT_TRUE(cod.IsAlive());
     EXPECT_FLOAT_EQ(cod.GetHealth()->GetCurrentHealth(), cod.GetHealth()->maxValue);
     EXPECT_FALSE(cod.GetMoveable()->isBeaten);
+    EXPECT_TRUE(cod.lastSound.empty()); // no sound either
 }
 
 TEST_F(CreatureGame, ABlowKnocksBackForHalfASecondButAKillingBlowDoesNot)
@@ -172,6 +173,10 @@ TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithin
             EXPECT_LE(Creatures::DistanceXZ::Distance(m->GetTransform().Position(), player->GetPosition()), 30.5f);
     Advance(9.5);
     EXPECT_EQ(Count(ItemName::Zombie) + Count(ItemName::Skeleton), first);
+    Advance(0.6); // 10 s after the first: the second group
+    const auto second = Count(ItemName::Zombie) + Count(ItemName::Skeleton);
+    EXPECT_GE(second, first + 4);
+    EXPECT_LE(second, first + 5);
     for (int night = 0; night < 20; ++night) Advance(10.1);
     EXPECT_LE(mobs->usedList[ItemName::Zombie].size(), 10u);
     EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
@@ -181,6 +186,26 @@ TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithin
     EXPECT_TRUE(mobs->mobs[ItemName::Zombie].empty());
     EXPECT_TRUE(mobs->mobs[ItemName::Skeleton].empty());
     EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+}
+
+TEST_F(CreatureGame, WithItsKindAtTheCapANightsSummonsBringOnlyTheOtherKindUpToItsOwnCap)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    for (int i = 0; i < 10; ++i) Summon(ItemName::Zombie, {-4.5f + i, 41, 6.5f});
+    world->Clock().SetTimeOfDay(22.0f);
+    Advance(1.0 / 60);
+    const auto skeletons = mobs->usedList[ItemName::Skeleton].size();
+    EXPECT_GE(skeletons, 1u); // four or five drawn at even chances: some were skeletons
+    EXPECT_EQ(mobs->usedList[ItemName::Zombie].size(), 10u);
+    for (int group = 0; group < 6; ++group)
+    {
+        Advance(10.1);
+        // No zombie was made beyond the ten (none retired either: they stand by the player).
+        EXPECT_EQ(Count(ItemName::Zombie), 10u);
+        EXPECT_EQ(mobs->usedList[ItemName::Zombie].size(), 10u);
+        EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
+    }
+    EXPECT_GT(Count(ItemName::Skeleton), skeletons); // more skeletons came (some went out of sight again)
 }
 
 TEST_F(CreatureGame, AHostileCreatureBurnsInDaylightLeavingItsDrop)
