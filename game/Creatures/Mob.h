@@ -21,6 +21,11 @@ namespace Engine::Components
 class Health;
 }
 
+namespace Stage
+{
+class ParticleSystem;
+}
+
 namespace Voxel
 {
 class World;
@@ -46,6 +51,8 @@ public:
     static constexpr const char* ToHungryTimer = "Mob.ToHungry";
 
     World::ItemName mobType = World::ItemName::unknown;
+    // The love hearts over a creature that breeds (none on the others).
+    Stage::ParticleSystem* heart = nullptr;
     std::vector<World::ItemName> eatableItem;
     float timeToBeHungry = 30.0f;
     float rangeFood = 6.0f;
@@ -60,6 +67,10 @@ public:
     bool IsSaveThis = false;
     float liveSoundStep = 2.0f;
     float liveSoundProcess = 0.0f;
+
+    // The hearts' particles live this long while they loop (a pair making its young), and after they stop.
+    static constexpr float HeartLoopLifetime = 6.0f;
+    static constexpr float HeartStopLifetime = 3.0f;
 
     // How often the hearts were shown, and the last sound asked for (what a window or a runner shows).
     int heartsShown = 0;

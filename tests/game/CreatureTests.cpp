@@ -9,6 +9,7 @@
 #include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "platform/stage/animation/Animator.h"
+#include "platform/stage/animation/ParticleSystem.h"
 #include "platform/stage/audio/AudioSource.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/physics/Rigidbody.h"
@@ -229,9 +230,13 @@ TEST_F(CreatureGame, FeedingMakesACreatureFedUntilItsTimeRunsOut)
     Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
     ASSERT_TRUE(pig.CheckItemCanBeAte(ItemName::wheat));
     EXPECT_FALSE(pig.CheckItemCanBeAte(ItemName::apple));
+    ASSERT_NE(pig.heart, nullptr);
+    EXPECT_FALSE(pig.heart->IsPlaying());
     EXPECT_TRUE(pig.FeedMe());
     EXPECT_FALSE(pig.Hungry);
     EXPECT_EQ(pig.heartsShown, 1);
+    EXPECT_TRUE(pig.heart->IsPlaying()); // the hearts once, not looping
+    EXPECT_FALSE(pig.heart->loop);
     EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
     EXPECT_FALSE(pig.FeedMe()); // already fed: nothing eaten
     EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
@@ -485,6 +490,7 @@ TEST_F(CreatureBreeding, TwoFedPigsThreeUnitsApartPairAndBringOneYoungPerFedPeri
     Mob* young = mobs->mobs[ItemName::LittlePig].back();
     EXPECT_TRUE(young->IsSaveThis);
     EXPECT_TRUE(a.GetComponent<MakeCouple>()->hadBaby);
+    for (Mob* m : {&a, &b}) EXPECT_FALSE(m->heart->IsPlaying()); // the hearts stopped with the young
     Advance(15.0); // still the same fed period
     EXPECT_EQ(Young(), before + 1);
 }
@@ -550,6 +556,12 @@ TEST_F(CreatureBreeding, APartnerLeavingBeforeTheYoungComesFreesTheOtherAndComes
         ASSERT_TRUE(moveA->isGotoLover && moveB->isGotoLover);
         for (int i = 0; c.untilTheyTouch && i < 120 && !(moveA->MakingBaby && moveB->MakingBaby); ++i) Advance(1.0 / 60);
         ASSERT_EQ(moveA->MakingBaby && moveB->MakingBaby, c.untilTheyTouch);
+        if (c.untilTheyTouch) // touching: the hearts loop, with long-lived particles
+            for (Mob* m : {&a, &b})
+            {
+                EXPECT_TRUE(m->heart->IsPlaying() && m->heart->loop);
+                EXPECT_FLOAT_EQ(m->heart->startLifetimeMax, Mob::HeartLoopLifetime);
+            }
         const bool aProduces = a.GetComponent<MakeCouple>()->isCreateBaby;
         Mob& gone = aProduces == c.producerGoes ? a : b;
         Mob& stays = &gone == &a ? b : a;
@@ -561,6 +573,7 @@ TEST_F(CreatureBreeding, APartnerLeavingBeforeTheYoungComesFreesTheOtherAndComes
         EXPECT_EQ(stays.lover, nullptr);
         EXPECT_FALSE(stay->isGotoLover);
         EXPECT_FALSE(stay->MakingBaby);
+        EXPECT_FALSE(stays.heart->IsPlaying() && stays.heart->loop);
         EXPECT_FALSE(stays.GetComponent<Stage::BoxCollider>()->isTrigger);
         Advance(8.0);
         EXPECT_EQ(Young(), young); // no young from a pair that came apart
