@@ -154,6 +154,8 @@ bool Planner::Revive()
     return true;
 }
 
+bool Planner::Attend() { return Revive() || AnswerPopup(); }
+
 void Planner::Finish()
 {
     for (int tries = 0; tries < 5 && !_a.Look().popups.empty(); ++tries)

@@ -29,6 +29,9 @@ public:
     void Step();
     // At the end of the play: the popups still open (the last dawn's reward) answered.
     void Finish();
+    // What stops the game's time, and nothing else: the revival when dead, the popup on top answered.
+    // True when it did one of them.
+    bool Attend();
 
 private:
     void Decide();
