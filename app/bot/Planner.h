@@ -49,6 +49,7 @@ private:
     bool GatherWood();
     bool Mine(int wantedCobble);
     bool Hunt();
+    bool PreyInSight() const; // an animal within the hunt's reach
 
     bool Planks(int wanted);
     bool PlaceStation(const std::string& item, const glm::ivec3& ground, std::optional<glm::vec3>& at);
