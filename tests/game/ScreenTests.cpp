@@ -28,6 +28,7 @@
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/stage/storage/Resources.h"
 #include "platform/stage/ui/RectTransform.h"
 
@@ -451,6 +452,37 @@ TEST_F(Screens, AnEmptySlotTappedWithNothingPickedDoesNothingAndThePickedSlotTap
     backpack->Click(0);
     EXPECT_EQ(Slot(BagName::Bag16, 0).itemName, ItemName::torch);
     EXPECT_TRUE(Slot(BagName::Bag16, 4).IsEmpty());
+}
+
+TEST_F(Screens, TheNineKeyPicksTheFirstBackpackSlotOfTheScreenOnTop)
+{
+    EXPECT_FALSE(UiBag::PressKeyNine()); // no screen
+    OpenPopup("PopupBag", "BagAndCraft4");
+    auto* backpack = ViewOf<UiBag>(*PopupBag::GetInstance(), BagName::Bag16);
+    EXPECT_TRUE(UiBag::PressKeyNine()); // an empty first slot with nothing picked: nothing
+    EXPECT_FALSE(bags->HaveItemSwapping());
+    Put(BagName::Bag16, 0, ItemName::torch, 2);
+    EXPECT_TRUE(UiBag::PressKeyNine());
+    EXPECT_TRUE(bags->HaveItemSwapping());
+    EXPECT_EQ(bags->SwapSource(), (std::pair<std::string, int>{BagName::Bag16, 0}));
+    EXPECT_EQ(backpack->Describe().at("selecting"), 0);
+    EXPECT_TRUE(UiBag::PressKeyNine()); // the picked slot again: cancelled
+    EXPECT_FALSE(bags->HaveItemSwapping());
+    EXPECT_EQ(backpack->Describe().at("selecting"), -1);
+    // Over the bag screen, a chest's screen: its backpack takes the key, never the chest's own bag.
+    OpenPopup("PopupChest", "chest5");
+    Put("chest5", 0, ItemName::apple, 1);
+    auto* chestBackpack = ViewOf<UiBag>(*PopupChest::GetInstance(), BagName::Bag16);
+    ASSERT_NE(chestBackpack, nullptr);
+    ASSERT_NE(chestBackpack, backpack);
+    EXPECT_TRUE(UiBag::PressKeyNine());
+    EXPECT_EQ(chestBackpack->Describe().at("selecting"), 0);
+    EXPECT_EQ(backpack->Describe().at("selecting"), -1);
+    EXPECT_EQ(bags->SwapSource(), (std::pair<std::string, int>{BagName::Bag16, 0}));
+    EXPECT_EQ(Slot("chest5", 0).itemName, ItemName::apple);
+    EXPECT_EQ(Slot(BagName::Bag16, 0).itemName, ItemName::torch);
+    PopupChest::GetInstance()->Hide();
+    EXPECT_FALSE(bags->HaveItemSwapping()); // a screen cancels its pick when it closes
 }
 
 } // namespace
