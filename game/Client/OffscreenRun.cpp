@@ -102,6 +102,7 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
         for (int i = 0; i < 120 && !StoreAnswered(); ++i)
         {
             s.Tick(1.0f / 60.0f);
+            s.World()->Clock().SetTimeOfDay(options.hour); // no dawn passes meanwhile
             s.Host().Step(1.0 / 60.0);
         }
     if (!screen.empty() && !s.OpenScreen(screen, &_parts->error))
