@@ -1,6 +1,6 @@
 // One run of the desktop client: the game (Voxmire::GameApp) with its world
 // scene, the renderer over its voxel world with the game's looks, and what
-// the game does not draw itself yet: the player's hand and body models, the
+// the game does not draw itself yet: the poses of the player's models (PlayerView), the
 // crosshair's block with the world's damage on it, and (with --showcase) one living creature of
 // each kind summoned near the spawn. Creatures draw themselves: each carries
 // a renderer of its kind's look. This is the game's side of the
@@ -76,7 +76,7 @@ public:
     // on; going back to the title lets the world go.
     bool StartAtHome(bool showcase);
 
-    // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
+    // Every frame before the host's: the HUD and the player's poses follow the player, the showcase lives.
     void Tick(float dt);
 
     void Select(int slot);

@@ -1,11 +1,18 @@
-// The player as the window shows it: the view switch (first or third person)
-// and the animation of the player's models that the game does not pose itself:
-// the held item's swing while hit is held, the body's walk and its head
-// following the camera's pitch. Headless: it sets render state only.
+// The player as the window shows it. The models are the game's own: the body
+// (drawn in third person, with the item in its hand) and the arms under the
+// camera (drawn in first person, with the item in hand); which of them shows,
+// and where the camera sits, is the player controller's view state, the one
+// the game and the runner use. The window's view key goes through it. Added
+// here is only the posing the game does not do: the arms' swing while hit is
+// held, the body's walk and its head following the camera's pitch.
+// Headless: it sets render state only.
 #pragma once
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace Stage
 {
+class GameObject;
 class MeshRenderer;
 }
 
@@ -24,18 +31,18 @@ public:
     PlayerView(const PlayerView&) = delete;
     PlayerView& operator=(const PlayerView&) = delete;
 
+    // The player controller's view.
     bool ThirdPerson() const;
     void ToggleView();
-    // Every frame: the models follow the player.
+    // Every frame: the poses follow the player.
     void Update(float dt);
 
 private:
     ::World::GamePlayer& _player;
-    Stage::MeshRenderer* _hand = nullptr;
+    Stage::GameObject* _arms = nullptr;
+    glm::quat _armsRest{1.0f, 0.0f, 0.0f, 0.0f};
     Stage::MeshRenderer* _body = nullptr;
-    Stage::MeshRenderer* _heldThird = nullptr;
     float _swing = 0;
-    bool _third = false;
 };
 
 } // namespace Voxmire::Client
