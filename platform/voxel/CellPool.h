@@ -6,11 +6,13 @@
 // their own) a map and an unmap, each of which takes the process's address-space lock
 // that every faulting thread needs too: threads generating chunks side by side spent
 // much of their time in the kernel, waiting for each other. Here arrays come from slabs
-// of 2 MiB (85 arrays, one map), an array freed goes back to its slab for the next one
-// (no fault: its pages are there), and a slab goes back to the system once nothing in it
-// is used and more than a few such slabs are kept, so memory follows what is live.
-// (Huge pages were tried for the slabs: on a busy machine the kernel's compaction to
-// find them cost more than the faults they save.)
+// of 2 MiB (85 arrays, one map), and an array freed goes back to its slab for the next one
+// (no fault: its pages are there). Memory follows what is live: a slab goes back to the
+// system once nothing in it is used and two such slabs are kept already, and beyond one
+// slab's worth of free arrays a freed array's pages go back (a walking player frees and
+// takes arrays all over the slabs, so slabs seldom empty). Huge pages were tried for the
+// slabs: on a busy machine the kernel's compaction to find them cost more than the faults
+// they save.
 #pragma once
 
 #include <cstddef>
