@@ -37,6 +37,7 @@ struct Slab
     std::uint32_t fresh = 0; // blocks ever handed out from the untouched end
     std::uint32_t warm = 0;  // freed blocks whose pages are still there
     void* freed = nullptr;   // freed blocks, linked through their first bytes
+    const void* owner = nullptr; // the thread taking its blocks (Current), if any
 };
 // At the start of a freed block (its first bytes are never given back).
 struct FreeBlock
@@ -110,9 +111,47 @@ void UnmapSlab(void* slab) noexcept
 #endif
 }
 
+// The slab this thread takes its blocks from. Threads side by side take from slabs of their own,
+// so that their first touches of fresh pages do not queue on the same page table's lock (a slab
+// is one page table's span) and one thread's slab stays in its own cache.
+struct Current
+{
+    Slab* slab = nullptr;
+    ~Current(); // the thread ends: its slab is anyone's
+};
+thread_local Current current;
+
 char* BlockAt(Slab* slab, std::size_t i) { return reinterpret_cast<char*>(slab) + HeaderSize + i * CellPool::BlockSize; }
 
 bool HasRoom(const Slab* slab) { return slab->freed || slab->fresh < BlocksPerSlab; }
+
+// Caller holds the pool's lock: an unowned slab with nothing in use beyond the kept ones goes.
+bool ReleaseIfSpare(Pool& pool, Slab* slab)
+{
+    if (slab->used != 0 || slab->owner || pool.freeSlabs <= CellPool::KeptFreeSlabs) return false;
+    pool.withRoom.erase(slab);
+    --pool.freeSlabs;
+    --pool.slabs;
+    pool.warmFree -= slab->warm;
+    return true;
+}
+
+Current::~Current()
+{
+    if (!slab) return;
+    Pool& pool = ThePool();
+    Slab* unmap = nullptr;
+    {
+        std::lock_guard lock(pool.mutex);
+        slab->owner = nullptr;
+        if (ReleaseIfSpare(pool, slab)) unmap = slab;
+    }
+    if (unmap)
+    {
+        unmap->~Slab();
+        UnmapSlab(unmap);
+    }
+}
 
 #endif
 
@@ -124,17 +163,31 @@ void* CellPool::Allocate(std::size_t size)
 #if VOXMIRE_CELL_POOL
     Pool& pool = ThePool();
     std::unique_lock lock(pool.mutex);
-    if (pool.withRoom.empty())
+    Slab* slab = current.slab;
+    if (!slab || !HasRoom(slab))
     {
-        // Mapped without the lock: other threads go on taking and freeing blocks meanwhile.
-        lock.unlock();
-        auto* slab = new (MapSlab()) Slab;
-        lock.lock();
-        pool.withRoom.insert(slab);
-        ++pool.slabs;
-        ++pool.freeSlabs;
+        // The lowest unowned slab with room, or a new one.
+        if (slab) slab->owner = nullptr;
+        slab = nullptr;
+        for (Slab* s : pool.withRoom)
+            if (!s->owner)
+            {
+                slab = s;
+                break;
+            }
+        if (!slab)
+        {
+            // Mapped without the lock: other threads go on taking and freeing blocks meanwhile.
+            lock.unlock();
+            slab = new (MapSlab()) Slab;
+            lock.lock();
+            pool.withRoom.insert(slab);
+            ++pool.slabs;
+            ++pool.freeSlabs;
+        }
+        slab->owner = &current;
+        current.slab = slab;
     }
-    Slab* slab = *pool.withRoom.begin();
     void* block;
     if (slab->freed)
     {
@@ -150,7 +203,7 @@ void* CellPool::Allocate(std::size_t size)
     else
         block = BlockAt(slab, slab->fresh++);
     if (slab->used++ == 0) --pool.freeSlabs;
-    if (!HasRoom(slab)) pool.withRoom.erase(pool.withRoom.begin());
+    if (!HasRoom(slab)) pool.withRoom.erase(slab);
     ++pool.blocksUsed;
     return block;
 #else
@@ -184,16 +237,12 @@ void CellPool::Free(void* block) noexcept
     node->next = static_cast<FreeBlock*>(slab->freed);
     slab->freed = node;
     --pool.blocksUsed;
-    if (--slab->used == 0 && ++pool.freeSlabs > KeptFreeSlabs)
+    if (!hadRoom) pool.withRoom.insert(slab);
+    if (--slab->used == 0)
     {
-        if (hadRoom) pool.withRoom.erase(slab);
-        --pool.freeSlabs;
-        --pool.slabs;
-        pool.warmFree -= slab->warm;
-        unmap = slab;
+        ++pool.freeSlabs;
+        if (ReleaseIfSpare(pool, slab)) unmap = slab;
     }
-    else if (!hadRoom)
-        pool.withRoom.insert(slab);
     lock.unlock();
     if (unmap)
     {

@@ -75,11 +75,14 @@ TEST(CellPool, FreedBlocksAreTakenAgainAndEmptySlabsBeyondTheKeptOnesGoBack)
 
     Give(blocks);
     EXPECT_EQ(CellPool::Current().blocksUsed, 0u);
-    EXPECT_EQ(CellPool::Current().slabs, CellPool::KeptFreeSlabs);
+    // The kept ones, and the one this thread takes its blocks from if it is not one of them.
+    const std::size_t kept = CellPool::Current().slabs;
+    EXPECT_GE(kept, CellPool::KeptFreeSlabs);
+    EXPECT_LE(kept, CellPool::KeptFreeSlabs + 1);
 
     // What is kept serves the next blocks without mapping more.
-    blocks = Take(2 * PerSlab);
-    EXPECT_EQ(CellPool::Current().slabs, CellPool::KeptFreeSlabs);
+    blocks = Take(kept * PerSlab);
+    EXPECT_EQ(CellPool::Current().slabs, kept);
     Give(blocks);
 }
 
