@@ -247,8 +247,8 @@ static int Run(int argc, char** argv)
     app.add_option("--size", size, "the window or picture size, WIDTHxHEIGHT")->check(CheckSize);
     app.add_flag("--no-vsync", noVsync, "draw without waiting for the display");
     app.add_flag("--showcase", showcase,
-                 "lay out the looks of creatures and block items near the start (a look viewer for development;\n"
-                 "the game itself has no creatures yet)");
+                 "summon one living creature of each kind near the start, outside the caps, and with --screenshot\n"
+                 "four torches (a look viewer for development; the game's creatures come from spawning)");
     app.add_option("--screenshot", shot.path, "render a started world and write this PNG, then exit");
     app.add_option("--frames", shot.frames, "frames rendered before the screenshot")->check(CLI::Range(1, 100000));
     app.add_flag("--bag", shot.bag, "screenshot with the bag open");

@@ -6,6 +6,9 @@
 // the player data, then the world save, one save point); BM_Continue is a new
 // process's start on that folder and its continue, until the world is
 // playable. The files' sizes are the counters.
+// VOXMIRE_PLAYED_WORLD=DIR measures a copy of a data folder a game was saved
+// in instead (the automatic player's after its days: `voxmire sim --bot
+// --days 10 --data-dir DIR`); the folder itself is not touched.
 #include "game/Voxmire/GameApp.h"
 #include "game/World/GameWorld.h"
 #include "platform/stage/core/Log.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +45,28 @@ const fs::path& PlayedWorld(int& modifiedChunks)
         dir = fs::temp_directory_path() /
               ("voxmire-played-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(dir);
+        if (const char* played = std::getenv("VOXMIRE_PLAYED_WORLD"); played != nullptr && *played != '\0')
+        {
+            bool copied = true;
+            for (const char* file : {"settings.db", "world.db"})
+            {
+                std::error_code ec;
+                copied = fs::copy_file(fs::path(played) / file, dir / file, ec) && copied;
+            }
+            Voxmire::GameApp game(Options(dir));
+            if (copied && game.Continue().ok)
+                modified = static_cast<int>(game.Session().GetGameWorld()->GetWorld().ModifiedChunks().size());
+            else
+                copied = false;
+            if (!copied)
+            {
+                std::error_code ignored;
+                fs::remove_all(dir, ignored);
+                dir.clear();
+            }
+            modifiedChunks = modified;
+            return dir;
+        }
         Voxmire::GameApp game(Options(dir));
         game.NewGame(42);
         auto& world = game.Session().GetGameWorld()->GetWorld();

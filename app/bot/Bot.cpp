@@ -11,6 +11,8 @@
 #include "platform/voxel/World.h"
 #include "platform/stage/storage/JsonCodec.h"
 
+#include <filesystem>
+
 namespace Voxmire::Bot
 {
 namespace
@@ -18,6 +20,43 @@ namespace
 double Since(std::chrono::steady_clock::time_point t)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// A store's bytes on disk: the database and its write-ahead log (both stores keep one while they are open;
+// closing folds it into the database).
+long long StoreBytes(const std::filesystem::path& file)
+{
+    long long bytes = 0;
+    for (const auto& path : {file, std::filesystem::path(file.string() + "-wal")})
+    {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        if (!ec) bytes += static_cast<long long>(size);
+    }
+    return bytes;
+}
+
+// The play ends as a player's session does: the game goes to the background and saves (the bags, the player
+// data, then the world: one save point), so a data folder given to the play holds a game to continue. The
+// save is timed; a save that fails is an error of the play.
+void SaveAtTheEnd(Sim& sim, Actions& actions, Summary& summary, const std::filesystem::path& dir)
+{
+    auto* world = sim.Game().Session().GetGameWorld();
+    summary.savedChunks = world ? static_cast<int>(world->GetWorld().ModifiedChunks().size()) : 0;
+    const auto start = std::chrono::steady_clock::now();
+    const Stage::Json result = actions.Do({{"cmd", "save"}});
+    summary.saveSeconds = Since(start);
+    summary.saved = result.value("ok", false);
+    actions.ReadLog();
+    if (!summary.saved)
+    {
+        ++summary.errors;
+        if (summary.firstErrors.size() < 10)
+            summary.firstErrors.push_back("the save at the end of the play failed: " +
+                                          result.value("error", std::string()));
+    }
+    summary.worldDbBytes = StoreBytes(dir / "world.db");
+    summary.settingsDbBytes = StoreBytes(dir / "settings.db");
 }
 
 // A day of the game's clock in seconds of game time (the world's hours run at 0.02 an hour a second).
@@ -80,6 +119,7 @@ Stage::Json Play(const BotOptions& options)
     summary.gameSeconds = end.gameTime - startTime;
     summary.rssEnd = ResidentBytes();
     summary.wallSeconds = Since(wallStart);
+    SaveAtTheEnd(sim, actions, summary, options.dataDir);
     return summary.ToJson();
 }
 

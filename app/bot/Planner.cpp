@@ -121,6 +121,14 @@ void Planner::Decide()
     // Nothing to eat and the bar going down: food first (by day; at night only when starving).
     const bool raw = s.Count("raw_porkchop") + s.Count("raw_chicken") + s.Count("raw_cod") > 0;
     if (Food().empty() && !raw && !_burrow && (s.hunger <= 4 || (s.hunger <= 12 && !s.Evening())) && Hunt()) return;
+    // Starving down the night's shaft with nothing to eat: out, to cook what it carries or after an animal in
+    // sight, rather than starve there (the rule above then hunts, the shaft being left).
+    if (_burrow && Food().empty() && s.hunger <= 0 && s.health <= 10 && (raw || PreyInSight()))
+    {
+        ClimbOut();
+        if (raw) Cook();
+        return;
+    }
     if (s.Evening())
     {
         Shelter();
@@ -153,6 +161,8 @@ bool Planner::Revive()
     _a.Look();
     return true;
 }
+
+bool Planner::Attend() { return Revive() || AnswerPopup(); }
 
 void Planner::Finish()
 {
@@ -693,6 +703,15 @@ bool Planner::Mine(int wantedBlocks)
         }
     }
     return true;
+}
+
+bool Planner::PreyInSight() const
+{
+    const Senses& s = _a.Now();
+    for (const auto& c : s.creatures)
+        for (const char* kind : Animals)
+            if (c.kind == kind && glm::distance(c.position, s.feet) < 40.0f) return true;
+    return false;
 }
 
 bool Planner::Hunt()

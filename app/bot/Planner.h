@@ -29,6 +29,9 @@ public:
     void Step();
     // At the end of the play: the popups still open (the last dawn's reward) answered.
     void Finish();
+    // What stops the game's time, and nothing else: the revival when dead, the popup on top answered.
+    // True when it did one of them.
+    bool Attend();
 
 private:
     void Decide();
@@ -46,6 +49,7 @@ private:
     bool GatherWood();
     bool Mine(int wantedCobble);
     bool Hunt();
+    bool PreyInSight() const; // an animal within the hunt's reach
 
     bool Planks(int wanted);
     bool PlaceStation(const std::string& item, const glm::ivec3& ground, std::optional<glm::vec3>& at);

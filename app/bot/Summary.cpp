@@ -96,6 +96,9 @@ Stage::Json Summary::ToJson() const
         {"firstRefusals", firstRefusals},
         {"maxChunks", maxChunks},
         {"memory", memory},
+        {"save",
+         {{"ok", saved}, {"seconds", saveSeconds}, {"modifiedChunks", savedChunks}, {"worldDbBytes", worldDbBytes},
+          {"settingsDbBytes", settingsDbBytes}}},
         {"log", {{"errors", errors}, {"warnings", warnings}, {"firstErrors", firstErrors}}},
     };
 }

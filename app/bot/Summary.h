@@ -50,6 +50,13 @@ struct Summary
     int warnings = 0;
     std::vector<std::string> firstErrors; // the first few error lines, as logged
     int maxChunks = 0;
+    // The save at the end of the play (going to the background: the bags, the player data, the world):
+    // whether it held, its time, the chunks it kept and the files' bytes after it.
+    bool saved = false;
+    double saveSeconds = -1;
+    int savedChunks = 0;
+    long long worldDbBytes = 0;
+    long long settingsDbBytes = 0;
 
     void CountLog(const Stage::Json& lines);
     Stage::Json ToJson() const;

@@ -2,6 +2,7 @@
 
 #include "app/bot/Actions.h"
 #include "app/bot/Navigation.h"
+#include "app/bot/Planner.h"
 #include "app/bot/Summary.h"
 #include "app/sim/Sim.h"
 #include "platform/stage/storage/JsonCodec.h"
@@ -27,6 +28,13 @@ Stage::Json Travel(const BotOptions& options, int stops)
     Sim sim(options.dataDir);
     Actions actions(sim, summary);
     Navigation walk(actions);
+    // The dawn's popup and a death stop the game's time: they are answered as in a game of days (the reward
+    // claimed, the free revival), or every walk after the first dawn would stand still.
+    Planner planner(actions, summary);
+    auto attend = [&]
+    {
+        for (int tries = 0; tries < 8 && planner.Attend(); ++tries) {}
+    };
     actions.Do({{"cmd", "new_game"}, {"seed", options.seed}});
     actions.Do({{"cmd", "advance"}, {"seconds", 1.0 / 60}});
     summary.rssStart = ResidentBytes();
@@ -40,6 +48,7 @@ Stage::Json Travel(const BotOptions& options, int stops)
         const double radius = Reach * std::sqrt((stop + 0.5) / stops);
         const double x = std::clamp(radius * std::cos(angle), -Reach, Reach);
         const double z = std::clamp(radius * std::sin(angle), -Reach, Reach);
+        attend();
         const auto height = actions.Do({{"cmd", "height"}, {"at", {x, z}}});
         const double y = height.value("height", 40.0) + 2.0;
         actions.Do({{"cmd", "teleport"}, {"at", {x, y, z}}});
@@ -50,6 +59,7 @@ Stage::Json Travel(const BotOptions& options, int stops)
         // Where the way is shut (water, a cliff it cannot dig), the walk turns and goes on.
         for (int leg = 0; actions.Now().gameTime - started < HourSeconds && leg < 64; ++leg)
         {
+            attend();
             const float heading = 0.785f + 1.9f * static_cast<float>(leg);
             walk.WalkTo(actions.Now().feet + glm::vec3(std::cos(heading), 0.0f, std::sin(heading)) * 1000.0f, 1.0f,
                         HourSeconds - (actions.Now().gameTime - started));
@@ -74,6 +84,8 @@ Stage::Json Travel(const BotOptions& options, int stops)
                        {"rssStartBytes", summary.rssStart},
                        {"rssMaxBytes", rssMax},
                        {"refused", summary.refused},
+                       {"deaths", summary.deaths},
+                       {"popups", summary.popups},
                        {"log", {{"errors", summary.errors}, {"warnings", summary.warnings}, {"firstErrors", summary.firstErrors}}}};
     return result;
 }

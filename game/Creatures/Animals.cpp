@@ -171,6 +171,21 @@ void MakeCouple::Contact()
     Invoke(SummonBabyTimer, timeToCreateBaby + 0.1, [this] { SummonBaby(); });
 }
 
+void MakeCouple::ComeApart()
+{
+    CancelInvoke(SummonBabyTimer);
+    isCreateBaby = false;
+    AnimalMove* move = Move();
+    if (move == nullptr || !(move->isGotoLover || move->MakingBaby)) return;
+    if (Mob* mob = Own()) mob->StopHeart();
+    if (auto* box = GetComponent<Stage::BoxCollider>()) box->isTrigger = false;
+    move->IsFollowing(false);
+    move->isWaiting = false;
+    move->MakingBaby = false;
+    move->isGotoLover = false;
+    move->DoChoiceAction();
+}
+
 void MakeCouple::SummonBaby()
 {
     if (auto* controller = MobController::Find())

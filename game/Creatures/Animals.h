@@ -49,6 +49,9 @@ public:
     void ResetCouple();
     // The two animals touch: the walk ends and the young is on its way.
     void Contact();
+    // The pair came apart before its young (Mob::LeavePartner): the walk or the wait by the partner
+    // ends and a pending young is not made.
+    void ComeApart();
 
     void FixedUpdate() override;
     // Touching the partner while walking to it (also when the touch began before this side set out).

@@ -14,6 +14,7 @@
 #include "game/Engine/Components/Health.h"
 #include "game/Engine/Components/ShootAble.h"
 #include "platform/stage/animation/Animator.h"
+#include "platform/stage/animation/ParticleSystem.h"
 #include "game/World/ItemLookup.h"
 #include "platform/stage/physics/BoxCollider.h"
 #include "platform/stage/scene/GameObject.h"
@@ -292,6 +293,24 @@ void BuildCreature(Stage::GameObject& o, const CreatureTemplate& t)
         auto* growth = o.AddComponent<AnimalProcess>();
         growth->timeToGrow = t.growthTime;
         growth->nextStage = World::GetItemDefinition(t.grownKind);
+    }
+    if (!t.foods.empty())
+    {
+        // The hearts of a fed creature: a few pink cubes rising around its head.
+        Stage::GameObject* hearts = o.GetScene().CreateObject("Heart", &o.GetTransform());
+        hearts->GetTransform().localPosition = {0.0f, t.size.y + 0.2f, 0.0f};
+        auto* effect = hearts->AddComponent<Stage::ParticleSystem>();
+        effect->duration = 1.0f;
+        effect->emissionRate = 4.0f;
+        effect->startLifetimeMin = effect->startLifetimeMax = Mob::HeartStopLifetime;
+        effect->startSpeedMin = 0.1f;
+        effect->startSpeedMax = 0.3f;
+        effect->startSizeMin = effect->startSizeMax = 0.1f;
+        effect->startColor = {1.0f, 0.3f, 0.45f, 1.0f};
+        effect->gravityModifier = -0.02f;
+        effect->shapeRadius = 0.3f;
+        effect->maxParticles = 32;
+        mob->heart = effect;
     }
     mover->canFly = t.canFly;
     mob->mobType = t.kind;

@@ -8,6 +8,7 @@
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "game/World/ItemLookup.h"
 #include "game/World/PlayerInventory.h"
+#include "platform/stage/animation/ParticleSystem.h"
 #include "platform/stage/scene/GameObject.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/physics/Rigidbody.h"
@@ -97,8 +98,24 @@ bool Mob::FeedMe()
 void Mob::ToHungry()
 {
     Hungry = true;
-    lover = nullptr;
+    LeavePartner();
     if (auto* couple = GetComponent<MakeCouple>()) couple->hadBaby = false;
+}
+
+void Mob::LeavePartner()
+{
+    Mob* other = lover;
+    lover = nullptr;
+    if (auto* couple = GetComponent<MakeCouple>()) couple->ComeApart();
+    if (other == nullptr || other->lover != this) return;
+    other->lover = nullptr;
+    if (auto* couple = other->GetComponent<MakeCouple>()) couple->ComeApart();
+}
+
+void Mob::Retired()
+{
+    CancelInvoke(ToHungryTimer);
+    ToHungry();
 }
 
 bool Mob::SetLover(Mob* mob)
@@ -120,9 +137,25 @@ float Mob::GetDamage() const
     return static_cast<float>(definition->damage.front());
 }
 
-void Mob::ShowHeart(bool /*loop*/) { ++heartsShown; }
+void Mob::ShowHeart(bool loop)
+{
+    ++heartsShown;
+    if (heart == nullptr) return;
+    if (loop)
+    {
+        heart->loop = true;
+        heart->startLifetimeMin = heart->startLifetimeMax = HeartLoopLifetime;
+    }
+    heart->Play();
+}
 
-void Mob::StopHeart() {}
+void Mob::StopHeart()
+{
+    if (heart == nullptr) return;
+    heart->loop = false;
+    heart->startLifetimeMin = heart->startLifetimeMax = HeartStopLifetime;
+    heart->Stop();
+}
 
 bool Mob::Resurrect()
 {

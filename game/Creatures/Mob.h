@@ -21,6 +21,11 @@ namespace Engine::Components
 class Health;
 }
 
+namespace Stage
+{
+class ParticleSystem;
+}
+
 namespace Voxel
 {
 class World;
@@ -46,6 +51,8 @@ public:
     static constexpr const char* ToHungryTimer = "Mob.ToHungry";
 
     World::ItemName mobType = World::ItemName::unknown;
+    // The love hearts over a creature that breeds (none on the others).
+    Stage::ParticleSystem* heart = nullptr;
     std::vector<World::ItemName> eatableItem;
     float timeToBeHungry = 30.0f;
     float rangeFood = 6.0f;
@@ -61,6 +68,10 @@ public:
     float liveSoundStep = 2.0f;
     float liveSoundProcess = 0.0f;
 
+    // The hearts' particles live this long while they loop (a pair making its young), and after they stop.
+    static constexpr float HeartLoopLifetime = 6.0f;
+    static constexpr float HeartStopLifetime = 3.0f;
+
     // How often the hearts were shown, and the last sound asked for (what a window or a runner shows).
     int heartsShown = 0;
     std::string lastSound;
@@ -71,6 +82,11 @@ public:
     void HitMe(const glm::vec3& direction, float velocity, float damage, bool hitByArrow);
     bool FeedMe();
     void ToHungry();
+    // Ends a pairing on both sides before its young came: neither keeps walking to the other or waiting
+    // by it, and a pending young is not made. Called when the fed period ends and when a creature retires.
+    void LeavePartner();
+    // Retired to its kind's pool: taken again, it comes back as a new creature of its kind (hungry, alone).
+    void Retired();
     bool SetLover(Mob* mob);
     bool CheckItemCanBeAte(World::ItemName name) const;
     float GetDamage() const;

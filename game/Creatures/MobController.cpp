@@ -149,6 +149,7 @@ void MobController::UnusedMob(Mob& mob)
 {
     const ItemName kind = mob.mobType;
     InitMobList(kind);
+    mob.Retired();
     mob.GetGameObject().SetActive(false);
     auto& unused = unusedList[kind];
     if (std::find(unused.begin(), unused.end(), &mob) == unused.end()) unused.push_back(&mob);

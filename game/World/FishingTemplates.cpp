@@ -21,6 +21,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <string_view>
 
 namespace World
 {
@@ -31,6 +33,14 @@ using Engine::Components::HookMoving;
 namespace
 {
 constexpr const char* Resource = "Items/Fishing";
+
+// One log line from its parts (gcc 12's bounds check misreads a chain of temporary strings).
+std::string Said(std::initializer_list<std::string_view> parts)
+{
+    std::string line;
+    for (const auto part : parts) line.append(part);
+    return line;
+}
 
 // Reads the members of one object of the looks; a member of the wrong kind keeps its default.
 class Reader
@@ -111,8 +121,8 @@ public:
 private:
     void Bad(const char* name, const std::string& wanted) const
     {
-        Stage::Log::Warning(std::string("the fishing looks (") + Resource + "): " + _where + "." + name + " must be " +
-                            wanted + "; the default is kept");
+        Stage::Log::Warning(
+            Said({"the fishing looks (", Resource, "): ", _where, ".", name, " must be ", wanted, "; the default is kept"}));
     }
     const Stage::Json& _o;
     std::string _where;
@@ -193,7 +203,7 @@ FishingLooks FishingLooks::Load()
     const auto text = Stage::Resources::LoadText(Resource);
     if (!text)
     {
-        Stage::Log::Error(std::string("the fishing looks (") + Resource + ") could not be read; the built-in ones are used");
+        Stage::Log::Error(Said({"the fishing looks (", Resource, ") could not be read; the built-in ones are used"}));
         return {};
     }
     return Parse(*text);
@@ -205,7 +215,7 @@ FishingLooks FishingLooks::Parse(const std::string& text)
     const auto json = Stage::ParseJson(text, Resource);
     if (!json || !json->is_object())
     {
-        Stage::Log::Error(std::string("the fishing looks (") + Resource + ") are not a JSON object; the built-in ones are used");
+        Stage::Log::Error(Said({"the fishing looks (", Resource, ") are not a JSON object; the built-in ones are used"}));
         return looks;
     }
     const Reader r(*json, "fishing");

@@ -1,5 +1,5 @@
 // Damage tiers of a hit against a creature: three hits in four use the
-// normal tier, one in five the strong tier, one in twenty-five the critical.
+// normal tier, one in five the strong tier, one in twenty the critical.
 #pragma once
 
 #include "game/World/ItemVocabulary.h"

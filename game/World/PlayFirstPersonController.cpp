@@ -354,6 +354,9 @@ void PlayFirstPersonController::ShowSelectedItem(bool force)
 {
     const Voxel::ItemDefinition* item = SelectedDefinition();
     if (!force && _handsShown && item == _shownItem) return;
+    // What was being eaten left the hand (another slot selected, the last unit eaten): the eating ends
+    // there, and the hit button held on goes to what is in hand now.
+    if (item != _shownItem) StopEating();
     _shownItem = item;
     _handsShown = true;
     for (HasToolOnHand* hand : {firstToolOnHand, thirdToolOnHand})

@@ -349,7 +349,10 @@ TEST_F(RunnerTest, ThePlayersCommandsReachItsHitPathAndViewAndRefuseBadFields)
         R"({"cmd":"aim"})",
         R"({"cmd":"aim","object":"nobody"})",
         R"({"cmd":"set_voxel","at":[3,8,0],"type":"stone"})",
-        R"({"cmd":"aim","cell":[3,8,0]})"};
+        R"({"cmd":"aim","cell":[3,8,0]})",
+        R"({"cmd":"set_voxel","at":[-3,8,0],"type":"stone"})",
+        R"({"cmd":"look_at","at":[-2.5,8.5,0.5]})",
+        R"({"cmd":"state"})"};
     auto r = Run(lines);
     ASSERT_EQ(r.size(), lines.size());
     EXPECT_FALSE(r[0]["ok"].get<bool>()); // no player before a game
@@ -361,6 +364,9 @@ TEST_F(RunnerTest, ThePlayersCommandsReachItsHitPathAndViewAndRefuseBadFields)
     for (std::size_t i = 5; i <= 9; ++i) EXPECT_FALSE(r[i]["ok"].get<bool>()) << lines[i];
     EXPECT_TRUE(r[11]["ok"].get<bool>()) << r[11].dump(); // a block in the air, in reach: the crosshair is on it
     EXPECT_EQ(r[11]["cell"], Stage::Json::array({3, 8, 0}));
+    // The crosshair follows a turn at once: the state right after look_at rests on the new cell.
+    EXPECT_EQ(r[14]["player"]["crosshair"]["cell"], Stage::Json::array({-3, 8, 0})) << r[14]["player"].dump();
+    EXPECT_TRUE(r[14]["player"]["crosshair"]["onBlock"].get<bool>());
 }
 
 namespace

@@ -54,6 +54,23 @@ Stage::Json Summary(const std::string& arguments, const fs::path& data)
     return Stage::Json::parse(out, nullptr, false);
 }
 
+// Runs the runner on the data folder with these command lines and reads its answers, one a line.
+std::vector<Stage::Json> Runner(const std::string& lines, const fs::path& data)
+{
+    const std::string command = "printf '" + lines + "' | " + Program() + " sim --data-dir '" + data.string() +
+                                "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<Stage::Json> answers;
+    if (!pipe) return answers;
+    std::string out;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+    std::size_t start = 0;
+    for (std::size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+        answers.push_back(Stage::Json::parse(out.substr(start, end - start), nullptr, false));
+    return answers;
+}
+
 double Of(const Stage::Json& map, const char* key) { return map.contains(key) ? map[key].get<double>() : 0.0; }
 } // namespace
 
@@ -83,16 +100,36 @@ TEST(BotSoak, ADayOfPlayCraftsTheChainBuildsTheHutAndLogsNoError)
     EXPECT_GE(s["blocksPlaced"].get<int>(), 15);
     EXPECT_GE(s["firstPlayableFrameSeconds"].get<double>(), 0.0);
     EXPECT_EQ(s["memory"]["rssAtDawnBytes"].size(), 1u);
+    // The play ends with the game's save: the folder holds the game, which a new process continues on the
+    // day the player reached, with the stations it placed standing where it put them.
+    EXPECT_TRUE(s["save"]["ok"].get<bool>()) << s["save"].dump();
+    EXPECT_GT(s["save"]["modifiedChunks"].get<int>(), 0) << s["save"].dump();
+    EXPECT_GT(s["save"]["worldDbBytes"].get<long long>(), 0) << s["save"].dump();
+    const auto answers = Runner("{\"cmd\":\"continue\"}\\n{\"cmd\":\"state\"}\\n"
+                                "{\"cmd\":\"blocks\",\"kind\":\"crafting_table\"}\\n"
+                                "{\"cmd\":\"blocks\",\"kind\":\"furnace\"}\\n",
+                                data.path);
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(answers[0].value("ok", false)) << answers[0].dump();
+    EXPECT_EQ(answers[1]["scene"], "SampleScene") << answers[1].dump().substr(0, 500);
+    EXPECT_EQ(answers[1]["data"]["day"], 2);
+    EXPECT_EQ(answers[1]["data"]["continueGame"], true);
+    EXPECT_GE(Of(s["placed"], "crafting_table"), 1.0);
+    EXPECT_EQ(answers[2]["blocks"].size(), static_cast<std::size_t>(Of(s["placed"], "crafting_table")))
+        << answers[2].dump();
+    EXPECT_EQ(answers[3]["blocks"].size(), static_cast<std::size_t>(Of(s["placed"], "furnace")))
+        << answers[3].dump();
 }
 
 TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
 {
     Folder data;
-    const auto s = Summary("--travel 8 --seed 5", data.path);
+    // 22 stops: an in-game hour's walk at each, past the first dawn (21 hours after the start at 08:00).
+    const auto s = Summary("--travel 22 --seed 5", data.path);
     ASSERT_TRUE(s.is_object()) << s.dump();
     EXPECT_TRUE(s["ok"].get<bool>()) << s.dump();
     EXPECT_EQ(s["log"]["errors"], 0) << s["log"].dump();
-    ASSERT_EQ(s["stops"].size(), 8u);
+    ASSERT_EQ(s["stops"].size(), 22u);
     // The visible distance of 8 chunks holds about 2,300 chunks around the player (a column of 17 by 17,
     // the heights the terrain spans); what was left behind is dropped.
     for (const auto& stop : s["stops"])
@@ -100,14 +137,18 @@ TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
         EXPECT_GT(stop["chunks"].get<int>(), 1000) << stop.dump();
         EXPECT_LT(stop["chunks"].get<int>(), 3000) << stop.dump();
     }
-    // An hour of game time of walking at each stop.
-    EXPECT_GE(s["gameSeconds"].get<double>(), 8 * 50.0);
+    // An hour of game time of walking at each stop: the dawn's popup, which stops the game's time, was
+    // answered (and so was a death's, should one come), so the walks after it went on.
+    EXPECT_GE(s["gameSeconds"].get<double>(), 22 * 50.0);
+    EXPECT_GE(Of(s["popups"], "PopupVictory"), 1.0) << s["popups"].dump();
+    for (std::size_t i = 0; i < s["stops"].size(); ++i)
+        EXPECT_GT(s["stops"][i]["walked"].get<double>(), 1.0) << i << " " << s["stops"][i].dump();
     // The same number of chunks at every stop, so the same memory: the chunks dropped on the main thread
     // go back, they do not pile up in the workers' allocation arenas (which took about half as much again
     // by the last stops). The middle of the last three stops against the first, since one stop may catch
     // the world mid-stream.
     std::vector<double> last;
-    for (std::size_t i = 5; i < 8; ++i) last.push_back(s["stops"][i]["rssBytes"].get<double>());
+    for (std::size_t i = 19; i < 22; ++i) last.push_back(s["stops"][i]["rssBytes"].get<double>());
     std::sort(last.begin(), last.end());
     const double first = s["stops"][0]["rssBytes"].get<double>();
     EXPECT_LT(last[1], first * 1.2) << s["stops"].dump();

@@ -9,6 +9,7 @@
 #include "game/Engine/Manager/ManagerAudio.h"
 #include "game/Engine/Manager/ServiceLocator.h"
 #include "platform/stage/animation/Animator.h"
+#include "platform/stage/animation/ParticleSystem.h"
 #include "platform/stage/audio/AudioSource.h"
 #include "platform/stage/scene/Host.h"
 #include "platform/stage/physics/Rigidbody.h"
@@ -76,6 +77,7 @@ TEST_F(CreatureGame, ACodIgnoresEveryBlow)
     EXPECT_TRUE(cod.IsAlive());
     EXPECT_FLOAT_EQ(cod.GetHealth()->GetCurrentHealth(), cod.GetHealth()->maxValue);
     EXPECT_FALSE(cod.GetMoveable()->isBeaten);
+    EXPECT_TRUE(cod.lastSound.empty()); // no sound either
 }
 
 TEST_F(CreatureGame, ABlowKnocksBackForHalfASecondButAKillingBlowDoesNot)
@@ -172,6 +174,10 @@ TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithin
             EXPECT_LE(Creatures::DistanceXZ::Distance(m->GetTransform().Position(), player->GetPosition()), 30.5f);
     Advance(9.5);
     EXPECT_EQ(Count(ItemName::Zombie) + Count(ItemName::Skeleton), first);
+    Advance(0.6); // 10 s after the first: the second group
+    const auto second = Count(ItemName::Zombie) + Count(ItemName::Skeleton);
+    EXPECT_GE(second, first + 4);
+    EXPECT_LE(second, first + 5);
     for (int night = 0; night < 20; ++night) Advance(10.1);
     EXPECT_LE(mobs->usedList[ItemName::Zombie].size(), 10u);
     EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
@@ -181,6 +187,26 @@ TEST_F(CreatureGame, NightsSummonFourOrFiveHostileCreaturesEveryTenSecondsWithin
     EXPECT_TRUE(mobs->mobs[ItemName::Zombie].empty());
     EXPECT_TRUE(mobs->mobs[ItemName::Skeleton].empty());
     EXPECT_FLOAT_EQ(mobs->timeProcess, mobs->timeToSummonEnemies);
+}
+
+TEST_F(CreatureGame, WithItsKindAtTheCapANightsSummonsBringOnlyTheOtherKindUpToItsOwnCap)
+{
+    world->Clock().SetDayCycleSpeed(0.0f);
+    for (int i = 0; i < 10; ++i) Summon(ItemName::Zombie, {-4.5f + i, 41, 6.5f});
+    world->Clock().SetTimeOfDay(22.0f);
+    Advance(1.0 / 60);
+    const auto skeletons = mobs->usedList[ItemName::Skeleton].size();
+    EXPECT_GE(skeletons, 1u); // four or five drawn at even chances: some were skeletons
+    EXPECT_EQ(mobs->usedList[ItemName::Zombie].size(), 10u);
+    for (int group = 0; group < 6; ++group)
+    {
+        Advance(10.1);
+        // No zombie was made beyond the ten (none retired either: they stand by the player).
+        EXPECT_EQ(Count(ItemName::Zombie), 10u);
+        EXPECT_EQ(mobs->usedList[ItemName::Zombie].size(), 10u);
+        EXPECT_LE(mobs->usedList[ItemName::Skeleton].size(), 10u);
+    }
+    EXPECT_GT(Count(ItemName::Skeleton), skeletons); // more skeletons came (some went out of sight again)
 }
 
 TEST_F(CreatureGame, AHostileCreatureBurnsInDaylightLeavingItsDrop)
@@ -204,9 +230,13 @@ TEST_F(CreatureGame, FeedingMakesACreatureFedUntilItsTimeRunsOut)
     Mob& pig = Summon(ItemName::Pig, {2.5f, 41, 0.5f});
     ASSERT_TRUE(pig.CheckItemCanBeAte(ItemName::wheat));
     EXPECT_FALSE(pig.CheckItemCanBeAte(ItemName::apple));
+    ASSERT_NE(pig.heart, nullptr);
+    EXPECT_FALSE(pig.heart->IsPlaying());
     EXPECT_TRUE(pig.FeedMe());
     EXPECT_FALSE(pig.Hungry);
     EXPECT_EQ(pig.heartsShown, 1);
+    EXPECT_TRUE(pig.heart->IsPlaying()); // the hearts once, not looping
+    EXPECT_FALSE(pig.heart->loop);
     EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
     EXPECT_FALSE(pig.FeedMe()); // already fed: nothing eaten
     EXPECT_FLOAT_EQ(Slot(0).quantity, 2);
@@ -422,6 +452,7 @@ TEST(DistanceXZ, IgnoresHeight)
 } // namespace PlayerTests
 
 #include "game/Creatures/Animals.h"
+#include "platform/stage/physics/BoxCollider.h"
 
 namespace PlayerTests
 {
@@ -459,6 +490,7 @@ TEST_F(CreatureBreeding, TwoFedPigsThreeUnitsApartPairAndBringOneYoungPerFedPeri
     Mob* young = mobs->mobs[ItemName::LittlePig].back();
     EXPECT_TRUE(young->IsSaveThis);
     EXPECT_TRUE(a.GetComponent<MakeCouple>()->hadBaby);
+    for (Mob* m : {&a, &b}) EXPECT_FALSE(m->heart->IsPlaying()); // the hearts stopped with the young
     Advance(15.0); // still the same fed period
     EXPECT_EQ(Young(), before + 1);
 }
@@ -491,6 +523,106 @@ TEST_F(CreatureBreeding, AYoungGrowsIntoOneAdultThatKeepsTheSaveMark)
     EXPECT_FALSE(young.GetGameObject().ActiveSelf());
     ASSERT_EQ(mobs->mobs[ItemName::Pig].size(), adults + 1);
     EXPECT_TRUE(mobs->mobs[ItemName::Pig].back()->IsSaveThis);
+}
+
+// A pair comes apart when one of the two leaves the world before their young comes (killed, out of
+// sight): the other stops walking through things to where it was, and, still fed, takes a new partner;
+// the one that left comes back from the pool as a wild animal of its kind, free to walk.
+TEST_F(CreatureBreeding, APartnerLeavingBeforeTheYoungComesFreesTheOtherAndComesBackFree)
+{
+    struct Case
+    {
+        const char* name;
+        bool untilTheyTouch; // gone while making the young, else while walking to each other
+        bool producerGoes;   // the side that was to bring the young leaves
+    } cases[] = {{"walking, the other side goes", false, false},
+                 {"making, the producing side goes", true, true},
+                 {"making, the other side goes", true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (auto* lists : {&mobs->mobs, &mobs->usedList, &mobs->unusedList})
+            for (auto& [kind, list] : *lists)
+                for (Mob* m : std::vector<Mob*>(list)) Stage::GameObject::Destroy(&m->GetGameObject());
+        Advance(1.0 / 60);
+        Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+        Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+        Feed(a);
+        Feed(b);
+        Advance(0.1);
+        ASSERT_EQ(a.lover, &b);
+        auto* moveA = a.GetComponent<AnimalMove>();
+        auto* moveB = b.GetComponent<AnimalMove>();
+        ASSERT_TRUE(moveA->isGotoLover && moveB->isGotoLover);
+        for (int i = 0; c.untilTheyTouch && i < 120 && !(moveA->MakingBaby && moveB->MakingBaby); ++i) Advance(1.0 / 60);
+        ASSERT_EQ(moveA->MakingBaby && moveB->MakingBaby, c.untilTheyTouch);
+        if (c.untilTheyTouch) // touching: the hearts loop, with long-lived particles
+            for (Mob* m : {&a, &b})
+            {
+                EXPECT_TRUE(m->heart->IsPlaying() && m->heart->loop);
+                EXPECT_FLOAT_EQ(m->heart->startLifetimeMax, Mob::HeartLoopLifetime);
+            }
+        const bool aProduces = a.GetComponent<MakeCouple>()->isCreateBaby;
+        Mob& gone = aProduces == c.producerGoes ? a : b;
+        Mob& stays = &gone == &a ? b : a;
+        auto* stay = stays.GetComponent<AnimalMove>();
+        const auto young = Young();
+        gone.HitMe({1, 0, 0}, 6, 1000, false);
+        ASSERT_FALSE(gone.IsAlive());
+        Advance(1.0 / 60);
+        EXPECT_EQ(stays.lover, nullptr);
+        EXPECT_FALSE(stay->isGotoLover);
+        EXPECT_FALSE(stay->MakingBaby);
+        EXPECT_FALSE(stays.heart->IsPlaying() && stays.heart->loop);
+        EXPECT_FALSE(stays.GetComponent<Stage::BoxCollider>()->isTrigger);
+        Advance(8.0);
+        EXPECT_EQ(Young(), young); // no young from a pair that came apart
+        // The pool's pig is the one that left: it comes back hungry, without a partner, free to walk.
+        Mob& newcomer = Summon(ItemName::Pig, stays.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 2.5f));
+        ASSERT_EQ(&newcomer, &gone);
+        auto* back = newcomer.GetComponent<AnimalMove>();
+        EXPECT_TRUE(newcomer.Hungry);
+        EXPECT_EQ(newcomer.lover, nullptr);
+        EXPECT_FALSE(back->isGotoLover || back->MakingBaby);
+        EXPECT_FALSE(newcomer.GetComponent<Stage::BoxCollider>()->isTrigger);
+        // Still fed, the one that stayed pairs with it once it is fed, and they bring a young.
+        Feed(newcomer);
+        Advance(9.0);
+        EXPECT_EQ(stays.lover, &newcomer);
+        EXPECT_EQ(Young(), young + 1);
+    }
+}
+
+// The fed period of the first one fed ends while the two make their young: the pair comes apart, neither
+// is held standing or walking through things, and fed again they pair and bring it.
+TEST_F(CreatureBreeding, APairWhoseFedPeriodEndsBeforeTheYoungComesPartsAndNeitherIsHeld)
+{
+    Mob& a = Summon(ItemName::Pig, {-1.0f, 41, 0.5f});
+    Mob& b = Summon(ItemName::Pig, {2.0f, 41, 0.5f});
+    const auto before = Young();
+    Feed(a);
+    Advance(a.timeToBeHungry - 1.5f);
+    a.GetTransform().SetPosition({-1.0f, 41, 0.5f});
+    b.GetTransform().SetPosition({2.0f, 41, 0.5f});
+    Feed(b);
+    Advance(0.1);
+    ASSERT_EQ(a.lover, &b);
+    Advance(2.0); // they touched; the first one's fed period is over before the young is due
+    EXPECT_TRUE(a.Hungry);
+    EXPECT_FALSE(b.Hungry);
+    for (Mob* m : {&a, &b})
+    {
+        auto* move = m->GetComponent<AnimalMove>();
+        EXPECT_EQ(m->lover, nullptr);
+        EXPECT_FALSE(move->isGotoLover || move->MakingBaby);
+        EXPECT_FALSE(m->GetComponent<Stage::BoxCollider>()->isTrigger);
+    }
+    Advance(8.0);
+    EXPECT_EQ(Young(), before);
+    a.GetTransform().SetPosition(b.GetTransform().Position() + glm::vec3(0.0f, 0.0f, 2.5f));
+    Feed(a);
+    Advance(9.0);
+    EXPECT_EQ(Young(), before + 1);
 }
 
 TEST_F(CreatureBreeding, AStruckAnimalIgnoresFoodForTenSeconds)

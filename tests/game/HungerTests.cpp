@@ -112,6 +112,31 @@ TEST_F(HungerTest, EatingFillsFromTheSelectedSlotAndUsesItUp)
     EXPECT_FLOAT_EQ(hunger->timeToAction, 0.5f); // full after the last: the fast rule
 }
 
+// Eating that reaches its time with something that is not a food in hand (the selection moved) uses
+// nothing up and ends; a raw food is a food that gives nothing.
+TEST_F(HungerTest, EatingEndsWithoutUsingUpWhatIsNotAFood)
+{
+    const struct
+    {
+        World::ItemName item;
+        float left;
+        bool eating;
+    } cases[] = {{wooden_pickaxe, 1, false}, {dirt_block, 1, false}, {raw_chicken, 0, true}};
+    for (const auto& c : cases)
+    {
+        Bag("bag8").DeleteAllItems();
+        Put("bag8", 2, c.item, 1);
+        player.selected = 2;
+        hunger->SetCurrentHunger(10);
+        hunger->Eating();
+        Steps(1.52);
+        EXPECT_FLOAT_EQ(At("bag8", 2).quantity, c.left) << World::ToString(c.item);
+        EXPECT_FLOAT_EQ(hunger->GetCurrentHunger(), 10) << World::ToString(c.item);
+        EXPECT_EQ(hunger->isEating, c.eating) << World::ToString(c.item);
+        hunger->StopEating();
+    }
+}
+
 TEST_F(HungerTest, FillingAFullBarRaisesNothing)
 {
     hunger->GiveHunger(5);

@@ -114,6 +114,35 @@ TEST_F(PlayerAction, HoldingHitOnFoodEatsItAfterTheEatingTime)
     EXPECT_GT(player->Operations().Particles().LiveCount(), 0u); // crumbs at the mouth
 }
 
+// The hit button held on food, then another slot selected while it is held: the eating ends, and what
+// is in hand now is never eaten, whether it is a tool or a block; the food left its slot untouched.
+TEST_F(PlayerAction, SelectingAwayFromTheFoodBeingEatenEndsTheEating)
+{
+    for (const World::ItemName other : {wooden_sword, dirt_block})
+    {
+        controller->LookAt(controller->EyePosition() + glm::vec3(0, 5, 1)); // at the sky
+        Hunger().SetCurrentHunger(12);
+        Hunger().OnChangeHunger();
+        Hunger().timeEatingProgress = 0; // each case eats from the start (an ended eating keeps its time)
+        Hold({{apple, 2}, {other, 1}});
+        Input().Press(Voxel::Buttons::Hit);
+        Advance(1.0);
+        ASSERT_TRUE(Hunger().isEating) << World::ToString(other);
+        player->SetSelectedItemIndex(1);
+        Advance(2.0);
+        EXPECT_FALSE(controller->isEating) << World::ToString(other);
+        EXPECT_FALSE(Hunger().isEating) << World::ToString(other);
+        EXPECT_TRUE(controller->firstToolOnHand->CurrentTool->ActiveSelf()) << World::ToString(other);
+        Input().Release(Voxel::Buttons::Hit);
+        Advance(1.0 / 60);
+        EXPECT_EQ(Slot(1).itemName, other);
+        EXPECT_FLOAT_EQ(Slot(1).quantity, 1) << World::ToString(other);
+        EXPECT_EQ(Slot(0).itemName, apple);
+        EXPECT_FLOAT_EQ(Slot(0).quantity, 2) << World::ToString(other);
+        EXPECT_FLOAT_EQ(Hunger().GetCurrentHunger(), 12) << World::ToString(other);
+    }
+}
+
 TEST_F(PlayerAction, FoodFeedsAHungryAnimalThatWantsItAndOtherwiseNothingHappens)
 {
     FakeCreatures creatures;

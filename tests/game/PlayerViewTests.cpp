@@ -25,7 +25,7 @@ protected:
     }
     float NeckYaw() const
     {
-        // The neck turns about its own Y axis (the design's rig): read it back from its forward.
+        // The neck turns about its own Y axis (the body model's rig): read it back from its forward.
         const glm::vec3 f = controller->p_Neck->localRotation * glm::vec3(0, 0, 1);
         return glm::degrees(std::atan2(f.x, f.z));
     }

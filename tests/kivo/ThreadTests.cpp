@@ -76,6 +76,26 @@ TEST_F(ThreadTest, AFailingActionIsLoggedAndTheDrainGoesOn)
     EXPECT_TRUE(later);
 }
 
+TEST_F(ThreadTest, AMessageStillOnItsWayAfterAnOrderlyStopIsDroppedWithADebugLine)
+{
+    Kivo::PluginManager::Shutdown();
+    Stage::LogCapture log;
+    bool ran = false;
+    std::thread late([&] { EXPECT_FALSE(Kivo::Thread::RunOnLibraryThread([&] { ran = true; })); });
+    late.join();
+    host->Step(1.0 / 60.0);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(log.Count(Stage::LogLevel::Debug, "came after the library stopped; dropped"), 1u);
+    EXPECT_EQ(log.Count(Stage::LogLevel::Warning, "came after the library stopped"), 0u);
+    // Started again, a later stop is orderly again and the fixture's own stop finds a library.
+    Kivo::PluginManager::InitializePlugins(*host, *native);
+    bool again = false;
+    std::thread next([&] { Kivo::Thread::RunOnLibraryThread([&] { again = true; }); });
+    next.join();
+    host->Step(1.0 / 60.0);
+    EXPECT_TRUE(again);
+}
+
 namespace
 {
 Stage::Routine CountFrames(int& frames)

@@ -123,6 +123,23 @@ float Hunger::GetSatiety(World::ItemName name)
     }
 }
 
+bool Hunger::IsFood(World::ItemName name)
+{
+    using enum World::ItemName;
+    switch (name)
+    {
+    case apple:
+    case cooked_bread:
+    case raw_cod:
+    case cooked_cod:
+    case raw_chicken:
+    case cooked_chicken:
+    case raw_porkchop:
+    case cooked_porkchop: return true;
+    default: return false;
+    }
+}
+
 void Hunger::OnProcess(float dt)
 {
     TimeHungerProgress += dt;
@@ -136,11 +153,18 @@ void Hunger::OnProcess(float dt)
         timeEatingProgress += dt;
         if (timeEatingProgress >= timeEatingGiveHunger)
         {
-            // The unit is used up even when it gives nothing or hunger is full; eating restarts the drop's period.
-            GiveHunger(GetSatiety(SelectedItemName()));
             timeEatingProgress = 0;
-            TimeHungerProgress = 0;
-            World::PlayerInventory::ConsumeItem();
+            const World::ItemName food = SelectedItemName();
+            if (IsFood(food))
+            {
+                // The unit is used up even when it gives nothing or hunger is full; eating restarts the drop's period.
+                GiveHunger(GetSatiety(food));
+                TimeHungerProgress = 0;
+                World::PlayerInventory::ConsumeItem();
+            }
+            else
+                // The selection moved off the food while it was being eaten: a tool or a block is never eaten.
+                StopEating();
         }
     }
     if (timeToAction > 0)

@@ -61,6 +61,8 @@ public:
     void SetCurrentHunger(float current) { takenHungry = maxValue - current; }
     // Food points of an item (0 for anything that is not a food).
     static float GetSatiety(World::ItemName name);
+    // An item of the food table (raw foods included, which give nothing).
+    static bool IsFood(World::ItemName name);
 
     // One physics step of dt seconds: the regular drop, eating, the health action.
     void OnProcess(float dt);

@@ -76,7 +76,7 @@ public:
 
     template <class T> static T* GetService()
     {
-        NoteLookup(detail::TypeName<T>());
+        NoteLookup<T>();
         auto& services = Services();
         auto it = services.find(std::type_index(typeid(T)));
         if (it == services.end())
@@ -94,7 +94,7 @@ public:
 
     template <class T> static bool ServiceAvailable()
     {
-        NoteLookup(detail::TypeName<T>());
+        NoteLookup<T>();
         return Services().count(std::type_index(typeid(T))) != 0;
     }
 
@@ -114,10 +114,11 @@ private:
     static std::vector<std::shared_ptr<void>>& Owned();
     static void WarnAlreadyAdded();
     static std::vector<StartUpStep>& StartUpSteps();
-    // Notes a look-up made while a manager of the start-up initialises.
-    static void NoteLookup(std::string_view type)
+    // Notes a look-up made while a manager of the start-up initialises (the type's name is only
+    // worked out then: look-ups are many a frame).
+    template <class T> static void NoteLookup()
     {
-        if (_initializing) StartUpSteps().back().lookups.emplace_back(type);
+        if (_initializing) StartUpSteps().back().lookups.emplace_back(detail::TypeName<T>());
     }
     // Starts the services library on the registry's host and the registered native half, when there is one.
     static void StartPlugins();

@@ -33,6 +33,9 @@ struct ThreadState
     std::map<std::int32_t, std::function<void()>> delayedQueue;
     Internal::SpinLock delayedLock;
     std::unique_ptr<Internal::IThreadImpl> impl;
+    // Set by an orderly Shutdown or when the host's scenes end: the native half's deliveries still in
+    // flight then are expected.
+    std::atomic<bool> stopped{false};
 };
 
 ThreadState& State()
@@ -60,7 +63,13 @@ bool LibraryThreadExecuter(std::function<void()>& action)
     }
     // Thread's lock is released: waiting for the monitor of a drain in progress blocks nobody else.
     if (!queue || !queue->Dispatch(std::move(action)))
-        Stage::Log::Warning("kivo-x: a native message came after the library stopped; dropped");
+    {
+        // After an orderly stop, messages already on their way are the normal end of a session; a
+        // message to a library that never started, or whose dispatcher went away, is not.
+        constexpr std::string_view line = "kivo-x: a native message came after the library stopped; dropped";
+        if (s.stopped.load()) Stage::Log::Debug(line);
+        else Stage::Log::Warning(line);
+    }
     return false;
 }
 } // namespace
@@ -79,6 +88,7 @@ void Thread::Initialize(Stage::Host& host, Internal::INativeHalf& nativeHalf)
         s.impl = nativeHalf.CreateThreadImpl([] { kivo_runOnMainThreadCallback(); },
                                              [](int key) { kivo_runOnMainThreadDelayedCallback(key); });
     s.mainThreadId.store(GetCurrentThreadId());
+    s.stopped.store(false);
     auto* object = host.Scenes().PersistentScene().CreateObject("Kivo-x Main Thread Dispatcher");
     auto* dispatcher = object->AddComponent<Internal::MainThreadDispatcher>();
     std::lock_guard lock(s.dispatcherMutex);
@@ -97,6 +107,7 @@ void Thread::Shutdown()
         s.dispatcher = nullptr;
         queue = std::move(s.queue);
     }
+    s.stopped.store(true);
     // Whatever is still queued refers to the library that is going away: it never runs.
     if (queue) queue->Close();
     if (dispatcher != nullptr && !dispatcher->IsDestroyed())
@@ -116,6 +127,8 @@ void Thread::DispatcherGone(Internal::MainThreadDispatcher* dispatcher)
     auto& s = State();
     std::lock_guard lock(s.dispatcherMutex);
     if (s.dispatcher != dispatcher) return;
+    // The host's scenes are going away (the end of the game): the library stops with them.
+    s.stopped.store(true);
     s.dispatcher = nullptr;
     s.queue.reset();
 }
