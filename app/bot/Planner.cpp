@@ -314,7 +314,10 @@ bool Planner::CraftAt(const std::string& item, const std::string& prefer)
 bool Planner::PlaceStation(const std::string& item, const glm::ivec3& ground, std::optional<glm::vec3>& at)
 {
     if (_a.Now().Count(item) <= 0) return false;
-    _walk.WalkTo(Centre(ground), 2.5f, 20.0);
+    // From the side away from the hut: once its ring stands, the ground beside it is out of sight from inside.
+    glm::vec3 away(static_cast<float>(ground.x - _home.x), 0.0f, static_cast<float>(ground.z - _home.z));
+    if (glm::length(away) > 0.1f) away = glm::normalize(away);
+    _walk.WalkTo(Centre(ground) + away * 1.6f, 0.8f, 20.0);
     _a.Look();
     if (!_a.PlaceOn(item, ground)) return false;
     at = Centre(ground) + glm::vec3(0.0f, 1.0f, 0.0f);
