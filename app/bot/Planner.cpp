@@ -408,6 +408,12 @@ bool Planner::CraftNext()
             if (!CraftAt("iron_ingot", "coal")) break;
             smelted = true;
         }
+        // At the stations anyway: the iron pickaxe as soon as the ingots are there for it.
+        if (smelted && s.Count("iron_ingot") >= 3 && pickaxe != "iron_pickaxe" && pickaxe != "diamond_pickaxe")
+        {
+            if (s.Count("stick") < 2 && Planks(2)) _a.Craft("stick", "craft4");
+            CraftAt("iron_pickaxe");
+        }
         return smelted;
     }
     // Torches from coal, but not the last lump while iron is still to be smelted.
@@ -482,12 +488,21 @@ void Planner::ClimbMine()
     if (_a.Now().feet.y >= static_cast<float>(_home.y) - 1.5f) return;
     const glm::ivec2 d = _mineDirection % 2 == 0 ? glm::ivec2(-1, 0) : glm::ivec2(0, 1);
     const glm::ivec2 side = glm::ivec2(-d.y, d.x) * (_mineDirection / 2) * 3;
-    for (int k = _mineStep - 1; k >= 0; --k)
+    auto stair = [&](int k)
     {
-        const glm::ivec3 cell{_home.x + d.x * (3 + k) + side.x, _home.y - 1 - std::min(k, MineDepth),
-                              _home.z + d.y * (3 + k) + side.y};
-        _walk.WalkTo(Centre(cell), 0.45f, 6.0);
-    }
+        return glm::ivec3{_home.x + d.x * (3 + k) + side.x, _home.y - 1 - std::min(k, MineDepth),
+                          _home.z + d.y * (3 + k) + side.y};
+    };
+    // From the step nearest the feet (the stairs beyond it lead away), up to the top.
+    int from = _mineStep - 1;
+    float nearest = 1e9f;
+    for (int k = 0; k < _mineStep; ++k)
+        if (const float dk = glm::distance(Centre(stair(k)), _a.Now().feet); dk < nearest)
+        {
+            nearest = dk;
+            from = k;
+        }
+    for (int k = from; k >= 0; --k) _walk.WalkTo(Centre(stair(k)), 0.45f, 6.0);
 }
 
 bool Planner::GoHome()
