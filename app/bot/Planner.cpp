@@ -851,9 +851,17 @@ bool Planner::Hunt()
     if (prey == nullptr) return false;
     Take("hunt");
     Creature target = *prey;
+    // Out of the mine first: the animals are on the ground above.
+    ClimbMine();
     for (int round = 0; round < 6; ++round)
     {
-        if (!_walk.WalkTo(target.position, 1.8f, 15.0)) break;
+        const float before = glm::distance(target.position, _a.Now().feet);
+        if (!_walk.WalkTo(target.position, 1.8f, 15.0))
+        {
+            // No closer after a round of walking: given up (the animal is out of reach).
+            if (glm::distance(target.position, _a.Look().feet) > before - 1.0f) break;
+            continue;
+        }
         if (_a.Strike(target))
         {
             _a.Wait(0.5);
