@@ -111,18 +111,20 @@ BENCHMARK(BM_Column)->Unit(benchmark::kMicrosecond);
 
 // The start area at visible distance 8 until the world says it is initialised. workers 0:
 // strictly one thread, generation inline on the thread that swaps the chunks in; otherwise a
-// host's pool of that many workers on the manual clock (the game's set-up). Timed: making the
-// world (its painter's tables) and generating; not timed: copying the loaded content for it,
-// making the host and its threads (the game has them from its start) and tearing both down.
+// host's pool of that many workers on the manual clock (the game's set-up). The host and its
+// threads live across the runs, as the game's do for the whole game (a thread's first run
+// fills its scratch and allocation arena, as the driving thread's did in the runs before).
+// Timed: making the world (its painter's tables) and generating; not timed: copying the
+// loaded content for it and tearing the world down.
 void BM_StartArea(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
     std::size_t chunks = 0;
+    std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
     for (auto _ : state)
     {
         state.PauseTiming();
         WorldContent content = Content();
-        std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
         state.ResumeTiming();
         {
             Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
@@ -138,7 +140,6 @@ void BM_StartArea(benchmark::State& state)
             chunks = world.ChunkCount();
             state.PauseTiming();
         }
-        host.reset();
         state.ResumeTiming();
     }
     state.counters["chunks"] = static_cast<double>(chunks);
@@ -151,12 +152,12 @@ BENCHMARK(BM_StartArea)->ArgName("workers")->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg
 void BM_PeerVolume(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
+    std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
     for (auto _ : state)
     {
         state.PauseTiming();
         WorldContent content = Content();
         content.world.minHeight = -112;
-        std::unique_ptr<Stage::Host> host = threads > 0 ? std::make_unique<Stage::Host>(Workers(threads)) : nullptr;
         state.ResumeTiming();
         {
             Voxel::World world(std::move(content), std::make_unique<TerrainGeneratorMoreVoxels>(),
@@ -166,7 +167,6 @@ void BM_PeerVolume(benchmark::State& state)
             state.counters["chunks"] = static_cast<double>(world.ChunkCount());
             state.PauseTiming();
         }
-        host.reset();
         state.ResumeTiming();
     }
     state.counters["chunks_per_s"] =

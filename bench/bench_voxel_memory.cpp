@@ -1,7 +1,9 @@
 // Resident bytes per loaded chunk, bookkeeping and map entry included, as the
-// heap sees them (mallinfo2): solid chunks underground, all-air chunks of the
-// sky, and the mix of a streamed start area.
+// heap sees them (mallinfo2) with the cell pool's blocks in use (the cell arrays do
+// not come from the heap): solid chunks underground, all-air chunks of the sky, and
+// the mix of a streamed start area.
 #include "game/World/TerrainGeneratorMoreVoxels.h"
+#include "platform/voxel/CellPool.h"
 #include "platform/voxel/World.h"
 
 #include "bench/BenchContent.h"
@@ -18,7 +20,10 @@ namespace
 {
 using Bench::Content;
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse()
+{
+    return mallinfo2().uordblks + CellPool::Current().blocksUsed * CellPool::BlockSize;
+}
 
 // Bytes one more loaded chunk costs, over a box of chunks generated into a world.
 void PerChunk(benchmark::State& state, const ChunkCoord& min, const ChunkCoord& max, bool expectCells)

@@ -26,7 +26,7 @@ for line in sys.stdin:
         if c and (not caller or caller in rest):
             pending += int(c.group(1).replace(",", ""))
             pendingCost += count
-    elif total is None and " [" in rest and rest.split(" [")[0].endswith(":" + fn):
+    elif total is None and rest.split(" [")[0].endswith(":" + fn):
         total, calls = (pendingCost if caller else count), pending
         pending, pendingCost = 0, 0
 if total is None or calls == 0:

@@ -5,14 +5,18 @@
 #   bench/speedup_rounds.sh ROUNDS AFTER_BUILD_DIR [BEFORE_BUILD_DIR] > rounds.txt
 # One line a run: round, configuration, build (after/before), milliseconds, load average.
 # bench/speedup_rounds.py rounds.txt prints the medians, ranges and same-round speed-ups.
+# RUN_PREFIX="chrt -f 10" runs each one at a real-time priority, so that on a machine busy
+# with other work the pinned cores are the benchmark's while it runs (docs/performance.md says
+# what that changes); SKIP=REGEX leaves out the configurations whose label matches.
 set -u
 rounds="$1"; after="$2"; before="${3:-}"
 quiet="$(cd "$(dirname "$0")" && pwd)/quiet_cores.sh"
 run() { # round label build cores program filter
   local dir="$after" cores out
+  if [ -n "${SKIP:-}" ] && [[ "$2" =~ $SKIP ]]; then return; fi
   [ "$3" = before ] && dir="$before"
   if [ "$4" = 15 ]; then cores=0-14; else cores="$("$quiet" "$4")"; fi
-  out="$(taskset -c "$cores" "$dir/bench/$5" --benchmark_filter="$6" 2>/dev/null | grep -E '^BM_' | head -1)"
+  out="$(${RUN_PREFIX:-} taskset -c "$cores" "$dir/bench/$5" --benchmark_filter="$6" 2>/dev/null | grep -E '^BM_' | head -1)"
   echo "$1 $2 $3 $(echo "$out" | awk '{print $2}') $(cut -d' ' -f1 /proc/loadavg)"
 }
 both() {

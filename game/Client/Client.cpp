@@ -4,6 +4,7 @@
 #include "game/Client/DebugSummonKeys.h"
 #include "game/Client/OffscreenRun.h"
 #include "game/Voxmire/PhoneServices.h"
+#include "game/Voxmire/UI/UiBag.h"
 #include "platform/phone/DesktopUrlOpener.h"
 #include "game/World/GameWorld.h"
 #include "platform/render/DesktopControls.h"
@@ -135,6 +136,7 @@ int RunClient(const ClientOptions& options)
     controls.onBag = [&] { s.ToggleBag(); };
     controls.onView = [&] { s.ToggleView(); };
     controls.onSettings = [&] { s.OpenSettings(); };
+    controls.onKeyNine = [] { UI::UiBag::PressKeyNine(); };
     bool screenWasOpen = false;
     SDL_StartTextInput();
     bool running = true;

@@ -142,8 +142,7 @@ void ClientSession::DetachWorld()
     _gamePlayer = nullptr;
     _player = nullptr;
     _controller = nullptr;
-    _hand = _body = _heldThird = nullptr;
-    _third = false;
+    _view.reset();
 }
 
 void ClientSession::Tick(float dt)
@@ -153,7 +152,7 @@ void ClientSession::Tick(float dt)
     if (_world == nullptr && _renderer != nullptr) AttachWorld();
     if (_controller && _player)
     {
-        UpdateHand(dt);
+        if (_view) _view->Update(dt);
         UpdateTarget();
     }
 }
@@ -178,10 +177,7 @@ void ClientSession::Scroll(int steps)
 
 void ClientSession::ToggleView()
 {
-    _third = !_third;
-    if (auto* cam = _controller ? _controller->MainCamera() : nullptr)
-        cam->GetTransform().localPosition = _third ? glm::vec3(0.0f, 1.2f, -4.0f) : glm::vec3(0.0f, 0.8f, 0.0f);
-    if (_body) _body->SetEnabled(_third);
+    if (_view) _view->ToggleView();
 }
 
 bool ClientSession::ScreenOpen() const { return _world == nullptr || !UI::ShowingPopups().empty(); }
@@ -311,48 +307,13 @@ Stage::Color ClientSession::AverageColour(Voxel::VoxelType type) const
 void ClientSession::AddPlayer()
 {
     // The game's player: its controller, its camera and its bags are the ones drawn and driven here.
-    auto& scene = Host().Scenes().ActiveScene();
     if (_gamePlayer == nullptr) return;
     _controller = &_gamePlayer->Controller();
     _player = &_gamePlayer->Player();
     if (_player->GetSelectedItemIndex() < 0) _player->SetSelectedItemIndex(0);
-    auto* o = &_controller->GetGameObject();
     if (auto* cam = _controller->MainCamera(); cam && !cam->GetComponent<Stage::Camera>())
         cam->AddComponent<Stage::Camera>()->fieldOfView = 70.0f;
-    auto* hand = scene.CreateObject("Hand", &_controller->MainCamera()->GetTransform());
-    hand->GetTransform().localPosition = {0.62f, -0.5f, 0.95f};
-    hand->GetTransform().localScale = glm::vec3(0.45f);
-    _hand = hand->AddComponent<Stage::MeshRenderer>();
-    auto* body = scene.CreateObject("Body", &o->GetTransform());
-    body->GetTransform().localPosition = {0, -0.9f, 0};
-    _body = body->AddComponent<Stage::MeshRenderer>("player");
-    _body->SetEnabled(false);
-    // The item in hand as others see it: at the right hand, held forward.
-    auto* held = scene.CreateObject("HandThird", &body->GetTransform());
-    held->GetTransform().localPosition = {0.4f, 0.75f, 0.25f};
-    held->GetTransform().localScale = glm::vec3(0.8f);
-    _heldThird = held->AddComponent<Stage::MeshRenderer>();
-    _heldThird->SetEnabled(false);
-}
-
-void ClientSession::UpdateHand(float dt)
-{
-    const auto slot = _player->GetSelectedItem();
-    _hand->SetEnabled(!_third && !slot.IsEmpty());
-    _heldThird->SetEnabled(_third && !slot.IsEmpty());
-    if (!slot.IsEmpty())
-    {
-        const std::string icon = slot.definition->icon.empty() ? slot.definition->voxelTypeName : slot.definition->icon;
-        _hand->SetModel("item:" + icon);
-        _heldThird->SetModel("item:" + icon);
-    }
-    _swing = _controller->IsFiring() ? _swing + dt : 0.0f;
-    const float swing = _controller->IsFiring() ? std::sin(_swing * 14.0f) * 25.0f : 0.0f;
-    _hand->GetTransform().localRotation = glm::quat(glm::radians(glm::vec3(-10.0f - swing, -20.0f, 0)));
-    const bool walking = glm::length(glm::vec2(_controller->Velocity().x, _controller->Velocity().z)) > 0.5f;
-    if ((_body->AnimationState() == "Walk") != walking) _body->SetAnimationState(walking ? "Walk" : "Idle");
-    _body->SetAnimationTime(_body->AnimationTime() + dt);
-    _body->SetPartRotation("head", {_controller->Pitch() * 0.6f, 0, 0});
+    _view = std::make_unique<PlayerView>(*_gamePlayer);
 }
 
 void ClientSession::UpdateTarget()

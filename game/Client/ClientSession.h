@@ -1,12 +1,13 @@
 // One run of the desktop client: the game (Voxmire::GameApp) with its world
 // scene, the renderer over its voxel world with the game's looks, and what
-// the game does not draw itself yet: the player's hand and body models, the
+// the game does not draw itself yet: the poses of the player's models (PlayerView), the
 // crosshair's block with the world's damage on it, and (with --showcase) one living creature of
 // each kind summoned near the spawn. Creatures draw themselves: each carries
 // a renderer of its kind's look. This is the game's side of the
 // line: the renderer below it knows nothing of the game.
 #pragma once
 
+#include "game/Client/PlayerView.h"
 #include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/GameApp.h"
 #include "platform/render/Font.h"
@@ -26,11 +27,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Stage
-{
-class MeshRenderer;
-}
 
 namespace Voxel
 {
@@ -68,7 +64,7 @@ public:
     Voxel::InputController& Input() { return _app.Input(); }
     // Whether a screen (a popup) is open over the game: the mouse is free for its buttons then.
     bool ScreenOpen() const;
-    bool ThirdPerson() const { return _third; }
+    bool ThirdPerson() const { return _view && _view->ThirdPerson(); }
     Voxel::World* World() { return _world; }
     // The player's camera, once the player is there.
     const Stage::Transform* Camera() const;
@@ -80,7 +76,7 @@ public:
     // on; going back to the title lets the world go.
     bool StartAtHome(bool showcase);
 
-    // Every frame before the host's: the HUD and hand follow the player, the showcase lives.
+    // Every frame before the host's: the HUD and the player's poses follow the player, the showcase lives.
     void Tick(float dt);
 
     void Select(int slot);
@@ -111,8 +107,6 @@ private:
     void DetachWorld();
     void AddPlayer();
 
-    void UpdateHand(float dt);
-
     // The crosshair's block, and how far the world says it is broken.
     void UpdateTarget();
 
@@ -136,12 +130,8 @@ private:
     std::unique_ptr<Render::SceneRenderer> _renderer;
     Voxel::VoxelPlayer* _player = nullptr; // the game's player's
     Voxel::FirstPersonController* _controller = nullptr;
-    Stage::MeshRenderer* _hand = nullptr;
-    Stage::MeshRenderer* _body = nullptr;
-    Stage::MeshRenderer* _heldThird = nullptr;
+    std::unique_ptr<PlayerView> _view;
     std::unique_ptr<StoreConfirm> _storeConfirm;
-    float _swing = 0;
-    bool _third = false;
     char _loadedKey = 0, _changedKey = 0, _droppedKey = 0, _destroyedKey = 0, _sceneKey = 0;
     bool _hudShown = true;
     bool _showcase = false;

@@ -1,6 +1,8 @@
 #include "game/Client/OffscreenRun.h"
 
 #include "game/Client/ClientSession.h"
+#include "game/Engine/Manager/ManagerIAP.h"
+#include "game/Engine/Manager/ServiceLocator.h"
 #include "platform/render/GlWindow.h"
 #include "platform/voxel/World.h"
 
@@ -27,6 +29,12 @@ std::filesystem::path FreshDataDir()
         if (std::filesystem::create_directory(dir)) return dir;
     }
     return base / "voxmire-shot";
+}
+bool StoreAnswered()
+{
+    using Engine::Manager::ManagerIAP;
+    using Engine::Manager::ServiceLocator;
+    return !ServiceLocator::ServiceAvailable<ManagerIAP>() || ServiceLocator::GetService<ManagerIAP>()->IsInitialized();
 }
 } // namespace
 
@@ -88,6 +96,15 @@ OffscreenRun::OffscreenRun(const ScreenshotOptions& options)
     s.Renderer().SetMeshBudget(1 << 20);
     s.Renderer().SetViewport(_parts->window.Width(), _parts->window.Height());
     const std::string screen = !options.screen.empty() ? options.screen : options.bag ? "bag" : "";
+    // A screen is drawn as the player sees it once the phone's store has answered (a coin pack reads
+    // its price when the shop opens, "--.--" before): the game runs on until then, at most two seconds.
+    if (!screen.empty())
+        for (int i = 0; i < 120 && !StoreAnswered(); ++i)
+        {
+            s.Tick(1.0f / 60.0f);
+            s.World()->Clock().SetTimeOfDay(options.hour); // no dawn passes meanwhile
+            s.Host().Step(1.0 / 60.0);
+        }
     if (!screen.empty() && !s.OpenScreen(screen, &_parts->error))
     {
         _parts->error = "no screen \"" + screen + "\": " + _parts->error;

@@ -73,7 +73,10 @@ void TreeController::AddToTreeController(int treeIndex, int tree, const ChunkCoo
     if (isLog)
         AddLogs(treeIndex, tree, chunk, voxelIndex);
     else
+    {
+        _trees.try_emplace(treeIndex, tree);
         AddLeaves(treeIndex, chunk, voxelIndex);
+    }
 }
 
 void TreeController::AddLogs(int treeIndex, int tree, const ChunkCoord& chunk, int voxelIndex)
@@ -139,17 +142,25 @@ int TreeController::GetTreeIndexFromLeave(const ChunkCoord& chunk, int voxelInde
 int TreeController::SaveIndex(const ChunkCoord& chunk, int voxelIndex,
                               const Voxel::VoxelDefinition& type) const
 {
+    // Only the leaves of a fall under way are left out. A log of a tree whose leaves are not here (their
+    // chunk was dropped, to be generated again) or a leaf of a tree whose logs are not (a tree loaded
+    // before its other chunk came) keeps its tree: the clean-up after loading decides what goes.
     if (type.isLog)
     {
-        if (_logOwners.count(Key(chunk, voxelIndex)) == 0) return Voxel::NoTree;
+        const auto owners = _logOwners.find(Key(chunk, voxelIndex));
+        if (owners == _logOwners.end()) return Voxel::NoTree;
         const int index = GetTreeIndexFromLog(chunk, voxelIndex);
-        return index >= 0 ? index : Voxel::LeftOutOfSave;
+        return index >= 0 ? index : *owners->second.begin();
     }
     if (type.isLeave)
     {
-        if (_leafOwners.count(Key(chunk, voxelIndex)) == 0) return Voxel::NoTree;
+        const auto owners = _leafOwners.find(Key(chunk, voxelIndex));
+        if (owners == _leafOwners.end()) return Voxel::NoTree;
         const int index = GetTreeIndexFromLeave(chunk, voxelIndex);
-        return index >= 0 ? index : Voxel::LeftOutOfSave;
+        if (index >= 0) return index;
+        for (const int tree : owners->second)
+            if (IsFalling(tree)) return Voxel::LeftOutOfSave;
+        return *owners->second.begin();
     }
     return Voxel::NoTree;
 }
@@ -172,11 +183,29 @@ void TreeController::EraseLogs(int treeIndex)
     _logs.erase(it);
 }
 
+bool TreeController::PartStillToCome(int treeIndex, bool logs) const
+{
+    // A generated tree's part in a chunk that is not here yet (the save holds only the chunks that
+    // were changed) comes back with its tree's index when that chunk is generated.
+    const auto model = _trees.find(treeIndex);
+    if (model == _trees.end() || model->second < 0 ||
+        model->second >= static_cast<int>(_env.Content().trees.size()))
+        return false;
+    for (const auto& [root, index] : _env.TreeRoots())
+    {
+        if (index != treeIndex) continue;
+        const auto& defs = _env.Definitions();
+        for (const auto& v : _env.Content().trees[static_cast<std::size_t>(model->second)].voxels)
+            if (defs.Get(v.type).isLog == logs && !_env.FindChunk(Voxel::ChunkOfCell(root + v.offset))) return true;
+    }
+    return false;
+}
+
 void TreeController::RemoveLeavesWithoutLogs()
 {
     std::vector<int> orphans;
     for (const auto& [index, list] : _leaves)
-        if (!_logs.count(index)) orphans.push_back(index);
+        if (!_logs.count(index) && !PartStillToCome(index, true)) orphans.push_back(index);
     for (const int index : orphans)
     {
         for (const auto& v : _leaves[index])
@@ -189,7 +218,7 @@ void TreeController::RemoveLogsWithoutLeaves()
 {
     std::vector<int> orphans;
     for (const auto& [index, list] : _logs)
-        if (!_leaves.count(index)) orphans.push_back(index);
+        if (!_leaves.count(index) && !PartStillToCome(index, false)) orphans.push_back(index);
     for (const int index : orphans)
     {
         for (const auto& v : _logs[index])
@@ -306,8 +335,9 @@ void TreeController::FallLeave(int treeIndex, int indexStart, int indexEnd)
 
 void TreeController::OnChunkDropped(const ChunkCoord& chunk)
 {
-    // Voxels of a chunk that is gone are no tree's any more; a tree left without logs this way is
-    // forgotten without falling (its generated parts come back with the chunk).
+    // Voxels of a chunk that is gone are no tree's any more. A tree left without logs this way does not
+    // fall: its logs come back with the chunk, under the same index (the tree's root keeps it), and its
+    // leaves in the chunks that stay are still its own.
     const auto key = Voxel::ChunkKey(chunk);
     auto prune = [&](std::map<int, std::vector<VoxelRef>>& lists, Owners& owners, std::vector<int>& emptied)
     {
@@ -323,15 +353,14 @@ void TreeController::OnChunkDropped(const ChunkCoord& chunk)
     std::vector<int> noLogs, noLeaves;
     prune(_logs, _logOwners, noLogs);
     prune(_leaves, _leafOwners, noLeaves);
-    for (const int index : noLogs)
-    {
-        _logs.erase(index);
-        EraseLeaves(index);
-        _falls.erase(index);
-        _trees.erase(index);
-    }
     for (const int index : noLeaves)
         if (_leaves.count(index) && _leaves[index].empty()) _leaves.erase(index);
+    for (const int index : noLogs)
+        _logs.erase(index);
+    for (const int index : noLogs)
+        if (!_leaves.count(index)) _trees.erase(index);
+    for (const int index : noLeaves)
+        if (!_logs.count(index) && !_leaves.count(index)) _trees.erase(index);
 }
 
 const std::vector<TreeController::VoxelRef>* TreeController::Logs(int treeIndex) const

@@ -90,10 +90,11 @@ public:
     // leaves (logs); -1 when there is none.
     int GetTreeIndexFromLog(const Voxel::ChunkCoord& chunk, int voxelIndex) const;
     int GetTreeIndexFromLeave(const Voxel::ChunkCoord& chunk, int voxelIndex) const;
-    // What the world's save keeps for a tree voxel: its tree index; LeftOutOfSave for a voxel of a tree
-    // that lost its logs (falling) or leaves; NoTree for a voxel no tree holds (kept as an ordinary voxel).
+    // What the world's save keeps for a tree voxel: its tree index; LeftOutOfSave for a leaf of a tree
+    // whose fall is under way; NoTree for a voxel no tree holds (kept as an ordinary voxel).
     int SaveIndex(const Voxel::ChunkCoord& chunk, int voxelIndex, const Voxel::VoxelDefinition& type) const;
-    // Clean-up after loading: the voxels of trees without logs (without leaves) are removed.
+    // Clean-up after loading: the voxels of trees without logs (without leaves) are removed, unless
+    // those logs (leaves) are still to come: parts of a generated tree in a chunk not loaded yet.
     void RemoveLeavesWithoutLogs();
     void RemoveLogsWithoutLeaves();
     void RemoveInvalidLogsLeaves();
@@ -128,6 +129,7 @@ private:
     bool StepFall(int treeIndex, Fall& fall);
     void EraseLeaves(int treeIndex);
     void EraseLogs(int treeIndex);
+    bool PartStillToCome(int treeIndex, bool logs) const;
     void OnChunkDropped(const Voxel::ChunkCoord& chunk);
     void OnSaveLoaded(int greatest);
 

@@ -66,6 +66,7 @@ void DesktopControls::Key(int sc, bool down, bool repeat)
     UpdateAxes();
     if (!down || repeat) return;
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_8 && onSelectSlot) onSelectSlot(sc - SDL_SCANCODE_1);
+    if (sc == SDL_SCANCODE_9 && onKeyNine) onKeyNine();
     if (sc == SDL_SCANCODE_E && onBag) onBag();
     if (sc == SDL_SCANCODE_F5 && onView) onView();
     if (sc == SDL_SCANCODE_F11) _window.ToggleFullscreen();

@@ -41,6 +41,8 @@ public:
     std::function<void(int slot)> onSelectSlot;
     std::function<void(int steps)> onScroll;
     std::function<void()> onBag, onView, onSettings;
+    // The 9 key: the bag screen's backpack picks its first slot.
+    std::function<void()> onKeyNine;
 
     static constexpr int KeyboardSource = 1; // axis source id of the keys
 

@@ -11,7 +11,7 @@ VoxelCell* Chunk::Cells()
     if (_cells && _shared)
     {
         // Someone reads the current cells: they keep them, the chunk writes a copy.
-        _cells = std::make_shared<ChunkCells>(*_cells);
+        _cells = std::shared_ptr<ChunkCells>(new ChunkCells(*_cells)); // from the pool
         _shared = false;
     }
     if (!_cells)

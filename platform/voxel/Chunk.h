@@ -9,6 +9,7 @@
 // it was for as long as anyone holds it, and an unshared chunk pays nothing.
 #pragma once
 
+#include "platform/voxel/CellPool.h"
 #include "platform/voxel/ChunkCoord.h"
 #include "platform/voxel/VoxelCell.h"
 
@@ -28,7 +29,12 @@ struct ChunkCells
     // Per face (+x, -x, +y, -y, +z, -z): the light byte every cell of the face's layer holds,
     // or Chunk::UnevenFace (different, or not known since the cells were last written).
     std::array<std::uint16_t, 6> faceLight{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+    // From the process's cell pool (CellPool.h), whichever thread makes or frees them.
+    static void* operator new(std::size_t size) { return CellPool::Allocate(size); }
+    static void operator delete(void* block) noexcept { CellPool::Free(block); }
 };
+static_assert(sizeof(ChunkCells) <= CellPool::BlockSize && alignof(ChunkCells) <= 64);
 
 class Chunk
 {

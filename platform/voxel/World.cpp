@@ -259,9 +259,15 @@ void World::Update(double clockSeconds, const glm::vec3& player)
             dropped.insert(ChunkKey(c));
         }
         _needScan = true;
-        // What refers to the chunks by coordinates goes with them.
+        // What refers to the chunks by coordinates goes with them. A tree's root goes once neither
+        // chunk its tree reaches (the root's and the one above) is loaded: while a part of the tree
+        // stays (a changed chunk is kept), the part generated again joins the same tree.
+        const auto gone = [this](const glm::ivec3& root) {
+            const ChunkCoord c = ChunkOfCell(root);
+            return !FindChunk(c) && !FindChunk({c.x, c.y + 1, c.z});
+        };
         for (auto it = _treeIndexByRoot.begin(); it != _treeIndexByRoot.end();)
-            it = dropped.count(ChunkKey(ChunkOfCell(it->second.root))) ? _treeIndexByRoot.erase(it) : std::next(it);
+            it = gone(it->second.root) ? _treeIndexByRoot.erase(it) : std::next(it);
         for (auto it = _objectLights.begin(); it != _objectLights.end();)
             it = dropped.count(ChunkKey(ChunkOfCell(it->second.first))) ? _objectLights.erase(it) : std::next(it);
         for (const auto& c : drop) onChunkDropped.Invoke(c);

@@ -93,6 +93,34 @@ TEST_F(SaveRunnerTest, TreesOfAChangedChunkAndAPlacedLogComeBackAfterSaveAndCont
     EXPECT_EQ(r.back()["world"]["seed"], 42);
 }
 
+TEST_F(SaveRunnerTest, ATreeWhoseTopLeavesLieInAChangedChunkAboveComesBackWholeAndOneTree)
+{
+    // Seed 42 grows an oak whose crown's top, five leaves at y 16, lies in the layer above its trunk's.
+    // Only that upper chunk is changed (saved); the trunk's is generated again once the player comes back.
+    const std::vector<std::string> top{"[-3033,16,-1448]", "[-3032,16,-1449]", "[-3032,16,-1448]", "[-3032,16,-1447]",
+                                       "[-3031,16,-1448]"};
+    const std::string go = R"({"cmd":"teleport","at":[-3031.5,60,-1447.5]})", wait = R"({"cmd":"advance","seconds":3})";
+    const std::string leafTree = R"({"cmd":"tree","at":[-3032,16,-1448]})", trunkTree = R"({"cmd":"tree","at":[-3032,15,-1448]})";
+    std::vector<std::string> lines{R"({"cmd":"new_game","seed":42})", go, wait, leafTree, trunkTree};
+    for (const auto& c : top) lines.push_back(Voxel(c));
+    lines.insert(lines.end(), {R"({"cmd":"set_voxel","at":[-3035,28,-1450],"type":"stone"})", R"({"cmd":"save"})",
+                               R"({"cmd":"restart"})", R"({"cmd":"continue"})", go, wait, leafTree, trunkTree});
+    for (const auto& c : top) lines.push_back(Voxel(c));
+    const auto r = Run(lines);
+    ASSERT_EQ(r.size(), lines.size());
+    for (std::size_t i = 0; i < r.size(); ++i) ASSERT_TRUE(r[i]["ok"].get<bool>()) << i << " " << r[i].dump();
+    const std::size_t after = 5 + top.size() + 6;
+    ASSERT_TRUE(r[3]["tree"].is_number()) << r[3].dump();
+    EXPECT_EQ(r[3]["tree"], r[4]["tree"]) << "one tree before";
+    for (std::size_t i = 0; i < top.size(); ++i)
+    {
+        EXPECT_EQ(r[5 + i]["type"], "oak_leaves") << "before, " << top[i];
+        EXPECT_EQ(r[after + 2 + i]["type"], "oak_leaves") << "after, " << top[i];
+    }
+    EXPECT_EQ(r[after]["tree"], r[3]["tree"]) << r[after].dump();
+    EXPECT_EQ(r[after + 1]["tree"], r[3]["tree"]) << r[after + 1].dump();
+}
+
 namespace
 {
 struct Damage

@@ -9,6 +9,7 @@
 #include "game/Managers/ManagerData.h"
 #include "game/Engine/Managers/ManagerAdmob.h"
 #include "game/Voxmire/GameApp.h"
+#include "game/Voxmire/PhoneServices.h"
 #include "kivo/Runtime/Kivo/IAdsManager.h"
 #include "kivo/Runtime/Kivo/IBannerAd.h"
 #include "kivo/Runtime/Kivo/IFullScreenAd.h"
@@ -16,6 +17,8 @@
 #include "game/Voxmire/UI/CraftMenu.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
+#include "game/Voxmire/UI/PopupContinue.h"
+#include "game/Voxmire/UI/PopupVictory.h"
 #include "game/Voxmire/UI/PopupKinds.h"
 #include "game/Voxmire/UI/PopupQuickCraft.h"
 #include "game/Voxmire/UI/UIBag9.h"
@@ -28,6 +31,7 @@
 #include "game/World/ItemLookup.h"
 #include "game/World/ItemName.h"
 #include "platform/stage/core/Log.h"
+#include "platform/stage/storage/JsonCodec.h"
 #include "platform/stage/storage/Resources.h"
 #include "platform/stage/ui/RectTransform.h"
 
@@ -36,9 +40,11 @@
 #include "platform/stage/scene/Scene.h"
 #include "platform/stage/scene/SceneManager.h"
 #include "platform/stage/scene/Templates.h"
+#include "platform/stage/ui/Button.h"
 #include "platform/stage/ui/Image.h"
 #include "platform/stage/ui/Text.h"
 #include "platform/voxel/InputController.h"
+#include "platform/phone/DesktopUrlOpener.h"
 #include "tests/game/ItemFixtures.h"
 #include "tests/stage/TempDir.h"
 
@@ -180,6 +186,28 @@ TEST_F(ScreensWithAds, ThePromotionShowsOnlyWhileNoRectangleAdIsLoaded)
     ads->rectangle->loaded = true;
     popup->Show(PopupBag::Bag::BagAndCraft4, nullptr);
     EXPECT_FALSE(popup->_ads->ActiveSelf());
+}
+
+TEST_F(ScreensWithAds, TheDeathAndMorningPopupsPromoteAnotherGameWhereTheRectangleIsMissing)
+{
+    // Both popups that want the rectangle carry the placeholder, bound by their templates.
+    ASSERT_NE(PopupVictory::GetInstance()->_ads, nullptr);
+    EXPECT_EQ(PopupVictory::GetInstance()->_ads->name, "Promotion");
+    auto* popup = PopupContinue::GetInstance();
+    ASSERT_NE(popup->_ads, nullptr);
+    auto* promotion = FindWidget<Stage::Button>(popup->GetGameObject(), "Promotion");
+    ASSERT_NE(promotion, nullptr);
+    const auto& opened = app->Phone().UrlOpener().Opened();
+    popup->Show(nullptr);
+    EXPECT_TRUE(popup->_ads->ActiveSelf());
+    promotion->onClick.Invoke();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back(), "https://play.google.com/store/apps/details?id=com.tavrik.voxmire.islands");
+    popup->Hide();
+    ads->rectangle->loaded = true;
+    popup->Show(nullptr);
+    EXPECT_FALSE(popup->_ads->ActiveSelf());
+    popup->Hide();
 }
 
 TEST_F(Screens, ANewHideCallbackReplacesThePendingOneAndRunsOnce)
@@ -451,6 +479,37 @@ TEST_F(Screens, AnEmptySlotTappedWithNothingPickedDoesNothingAndThePickedSlotTap
     backpack->Click(0);
     EXPECT_EQ(Slot(BagName::Bag16, 0).itemName, ItemName::torch);
     EXPECT_TRUE(Slot(BagName::Bag16, 4).IsEmpty());
+}
+
+TEST_F(Screens, TheNineKeyPicksTheFirstBackpackSlotOfTheScreenOnTop)
+{
+    EXPECT_FALSE(UiBag::PressKeyNine()); // no screen
+    OpenPopup("PopupBag", "BagAndCraft4");
+    auto* backpack = ViewOf<UiBag>(*PopupBag::GetInstance(), BagName::Bag16);
+    EXPECT_TRUE(UiBag::PressKeyNine()); // an empty first slot with nothing picked: nothing
+    EXPECT_FALSE(bags->HaveItemSwapping());
+    Put(BagName::Bag16, 0, ItemName::torch, 2);
+    EXPECT_TRUE(UiBag::PressKeyNine());
+    EXPECT_TRUE(bags->HaveItemSwapping());
+    EXPECT_EQ(bags->SwapSource(), (std::pair<std::string, int>{BagName::Bag16, 0}));
+    EXPECT_EQ(backpack->Describe().at("selecting"), 0);
+    EXPECT_TRUE(UiBag::PressKeyNine()); // the picked slot again: cancelled
+    EXPECT_FALSE(bags->HaveItemSwapping());
+    EXPECT_EQ(backpack->Describe().at("selecting"), -1);
+    // Over the bag screen, a chest's screen: its backpack takes the key, never the chest's own bag.
+    OpenPopup("PopupChest", "chest5");
+    Put("chest5", 0, ItemName::apple, 1);
+    auto* chestBackpack = ViewOf<UiBag>(*PopupChest::GetInstance(), BagName::Bag16);
+    ASSERT_NE(chestBackpack, nullptr);
+    ASSERT_NE(chestBackpack, backpack);
+    EXPECT_TRUE(UiBag::PressKeyNine());
+    EXPECT_EQ(chestBackpack->Describe().at("selecting"), 0);
+    EXPECT_EQ(backpack->Describe().at("selecting"), -1);
+    EXPECT_EQ(bags->SwapSource(), (std::pair<std::string, int>{BagName::Bag16, 0}));
+    EXPECT_EQ(Slot("chest5", 0).itemName, ItemName::apple);
+    EXPECT_EQ(Slot(BagName::Bag16, 0).itemName, ItemName::torch);
+    PopupChest::GetInstance()->Hide();
+    EXPECT_FALSE(bags->HaveItemSwapping()); // a screen cancels its pick when it closes
 }
 
 } // namespace

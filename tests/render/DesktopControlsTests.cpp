@@ -114,10 +114,11 @@ TEST_F(Desk, TheOneShotKeysReachTheirActions)
     controls.onBag = [&] { seen.push_back("bag"); };
     controls.onView = [&] { seen.push_back("view"); };
     controls.onSettings = [&] { seen.push_back("settings"); };
+    controls.onKeyNine = [&] { seen.push_back("nine"); };
     window.relative = true;
     Tap(SDL_SCANCODE_1);
     Tap(SDL_SCANCODE_8);
-    Tap(SDL_SCANCODE_9); // no ninth slot
+    Tap(SDL_SCANCODE_9); // no ninth slot: the backpack's first slot
     Tap(SDL_SCANCODE_E);
     Tap(SDL_SCANCODE_F5);
     SDL_Event wheel{};
@@ -126,7 +127,7 @@ TEST_F(Desk, TheOneShotKeysReachTheirActions)
     controls.Handle(wheel);
     Tap(SDL_SCANCODE_ESCAPE);
     Tap(SDL_SCANCODE_F11);
-    EXPECT_EQ(seen, (std::vector<std::string>{"slot 0", "slot 7", "bag", "view", "scroll 1", "settings"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"slot 0", "slot 7", "nine", "bag", "view", "scroll 1", "settings"}));
     EXPECT_FALSE(window.relative); // Esc frees the mouse
     EXPECT_EQ(window.fullscreenToggles, 1);
 }

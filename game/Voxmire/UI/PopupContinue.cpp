@@ -144,6 +144,7 @@ void PopupContinue::BuildTemplate(Stage::GameObject& root)
     OnClick<&PopupContinue::OnBtnContinueByAdPressed>(root, "ButtonContinueByAd", popup);
     OnClick<&PopupContinue::OnBtnContinueByCoinPressed>(root, "ButtonContinueByCoin", popup);
     OnClick<&PopupContinue::OnButtonShop>(root, "ButtonShop", popup);
+    BindPromotion(root, popup);
 }
 
 const PopupKind& PopupContinue::Kind()

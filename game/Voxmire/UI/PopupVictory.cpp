@@ -100,6 +100,7 @@ void PopupVictory::BuildTemplate(Stage::GameObject& root)
     OnClick<&PopupVictory::OnButtonClaimPressed>(root, "ButtonClaim", popup);
     OnClick<&PopupVictory::OnBtnRewardedPressed>(root, "ButtonRewarded", popup);
     OnClick<&PopupVictory::OnButtonShop>(root, "ButtonShop", popup);
+    BindPromotion(root, popup);
 }
 
 const PopupKind& PopupVictory::Kind()

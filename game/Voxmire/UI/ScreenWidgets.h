@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/Engine/Manager/ServiceLocator.h"
+#include "game/Voxmire/UI/PopupBase.h"
 #include "game/Voxmire/UI/UiLayout.h"
 #include "platform/stage/core/Delegate.h"
 #include "platform/stage/core/Log.h"
@@ -55,6 +56,14 @@ inline void MakeBar(Stage::Image& bar)
     bar.fillMethod = Stage::FillMethod::Horizontal;
     bar.fillOrigin = 0;
     bar.SetFillAmount(0);
+}
+
+// The popup's promotion placeholder: the layout's button "Promotion", shown while no rectangle
+// advertisement is loaded; a click opens the store page of the promotion (content/UI/Promotion.json).
+inline void BindPromotion(const Stage::GameObject& root, PopupCommon* popup)
+{
+    if (auto* button = OnClick<&PopupCommon::OnBtnPromotionPressed>(root, "Promotion", popup))
+        popup->_ads = &button->GetGameObject();
 }
 
 } // namespace Voxmire::UI

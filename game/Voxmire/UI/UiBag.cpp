@@ -1,5 +1,7 @@
 #include "game/Voxmire/UI/UiBag.h"
 
+#include "game/Engine/Defines/BagName.h"
+#include "game/Voxmire/UI/PopupKinds.h"
 #include "game/World/InventoryItem.h"
 #include "game/Voxmire/UI/UiLayout.h"
 #include "platform/stage/ui/Text.h"
@@ -25,6 +27,23 @@ void UiBag::UpdateItem(const World::InventoryItem& item, int index)
     UiBagBase::UpdateItem(item, index);
     if (index >= 0 && index < static_cast<int>(_txtQuantity.size()) && _txtQuantity[static_cast<std::size_t>(index)])
         _txtQuantity[static_cast<std::size_t>(index)]->text = item.IsEmpty() ? "" : QuantityText(item.quantity);
+}
+
+bool UiBag::PressKeyNine()
+{
+    const auto popups = ShowingPopups();
+    for (auto it = popups.rbegin(); it != popups.rend(); ++it)
+    {
+        std::vector<UiBag*> views;
+        (*it)->GetGameObject().GetComponentsInChildren<UiBag>(views);
+        for (auto* view : views)
+            if (view->_bagName == Engine::Defines::BagName::Bag16 && view->IsActiveAndEnabled())
+            {
+                view->Click(0);
+                return true;
+            }
+    }
+    return false;
 }
 
 } // namespace Voxmire::UI

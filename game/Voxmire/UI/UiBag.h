@@ -14,6 +14,12 @@ public:
 
     void BindGrid(Stage::GameObject& grid);
     void UpdateItem(const World::InventoryItem& item, int index) override;
+
+    // The keyboard's 9: the backpack of the screen on top picks its first slot, as a tap on it does
+    // (a second press on the picked slot cancels). Only the backpack's view takes it: with a chest's bag
+    // or the hot bar answering too, one key press would pick in one view and drop in the other.
+    // Returns whether a backpack was showing.
+    static bool PressKeyNine();
 };
 
 // The count labels ("Count") of a grid's bound slots.
