@@ -144,6 +144,14 @@ bool Actions::Break(const glm::ivec3& cell, double maxSeconds)
     {
         if (_world.TypeAt(cell).empty()) return true;
         const auto aim = Do({{"cmd", "aim"}, {"cell", Cell(cell)}});
+        if (!aim.value("onBlock", false) && aim.value("object", std::string()).starts_with("Item "))
+        {
+            // A drop lying in the way of the eye (the one a blow just broke loose, still falling): it flies
+            // into the bags within a second or so, then the cell behind it is in sight again.
+            Wait(0.5);
+            spent += 0.5;
+            continue;
+        }
         if (!aim.value("onBlock", false) || !aim.contains("cell")) return false;
         const glm::ivec3 on{aim["cell"][0].get<int>(), aim["cell"][1].get<int>(), aim["cell"][2].get<int>()};
         const std::string type = _world.TypeAt(on);
@@ -243,7 +251,7 @@ bool Actions::CanAfford(const std::string& item, std::string* grid) const
     return true;
 }
 
-bool Actions::Craft(const std::string& item, const std::string& grid)
+bool Actions::Craft(const std::string& item, const std::string& grid, const std::string& prefer)
 {
     const auto* recipe = RecipeOf(item);
     if (recipe == nullptr || grid != GridOf(recipe->craftTag)) return false;
@@ -264,6 +272,8 @@ bool Actions::Craft(const std::string& item, const std::string& grid)
                     most = _senses.Count(World::ToString(member));
                     name = World::ToString(member);
                 }
+            for (const auto member : ManagerCraftQuick::GeneralItemName(unit))
+                if (!prefer.empty() && World::ToString(member) == prefer && _senses.Count(prefer) > 0) name = prefer;
         }
         ++units[name];
     }
@@ -291,7 +301,27 @@ bool Actions::Craft(const std::string& item, const std::string& grid)
     const float made = _senses.Count(item) - before;
     if (!crafted.value("crafted", false) || made <= 0) return false;
     _summary.crafted[item] += made;
+    _summary.firstCraftedDay.emplace(item, _senses.day);
     return true;
+}
+
+bool Actions::Wear(const std::string& item, int slot)
+{
+    const auto at = _senses.Find(item);
+    if (!at) return false;
+    Do({{"cmd", "tap"}, {"bag", at->first}, {"slot", at->second}});
+    const auto r = Do({{"cmd", "tap"}, {"bag", "charEquipments"}, {"slot", slot}});
+    if (r.value("swapping", false)) Do({{"cmd", "tap"}, {"bag", at->first}, {"slot", -1}});
+    Baseline();
+    return Wearing(item);
+}
+
+bool Actions::Wearing(const std::string& item) const
+{
+    const auto it = _senses.bags.find("charEquipments");
+    if (it == _senses.bags.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const Slot& s) { return s.item == item && s.quantity > 0; });
 }
 
 void Actions::ClearGrid(const std::string& grid)

@@ -52,8 +52,14 @@ public:
     bool Place(const std::string& item, const glm::ivec3& cell);
     // Places the item on top of a solid cell, aiming at its upper face.
     bool PlaceOn(const std::string& item, const glm::ivec3& ground);
-    // Lays the recipe of the item out on the grid ("craft4", "craft9", "Furnace") by taps and crafts it.
-    bool Craft(const std::string& item, const std::string& grid);
+    // Lays the recipe of the item out on the grid ("craft4", "craft9", "Furnace") by taps and crafts it. A unit
+    // that a family fills (the fuel, the planks) comes from `prefer` when that is a member carried, else from the
+    // best-stocked member.
+    bool Craft(const std::string& item, const std::string& grid, const std::string& prefer = {});
+    // Puts on a piece of armour carried into its equipment slot (0 helmet, 1 chest, 2 legs, 3 feet).
+    bool Wear(const std::string& item, int slot);
+    // Whether the piece is worn.
+    bool Wearing(const std::string& item) const;
     // Whether the carried items are enough for the item's recipe (and which grid it needs).
     bool CanAfford(const std::string& item, std::string* grid = nullptr) const;
     // Eats one unit of a food carried.

@@ -20,6 +20,10 @@ const char* const Logs[] = {"oak_log", "birch_log", "spruce_log", "jungle_log", 
 const char* const Foods[] = {"cooked_porkchop", "cooked_chicken", "cooked_bread", "cooked_cod", "apple"};
 const char* const RawFoods[] = {"raw_porkchop", "raw_chicken", "raw_cod"};
 const char* const Animals[] = {"Pig", "Chicken", "Cow", "Sheep"};
+// In the order of the equipment slots: head, chest, legs, feet.
+const char* const IronArmour[] = {"iron_helmet", "iron_chestplate", "iron_leggings", "iron_boots"};
+
+bool IsIronOre(const std::string& type) { return type == "iron_ore"; }
 
 std::string PlanksOf(const std::string& log) { return log.substr(0, log.size() - 4) + "_planks"; }
 
@@ -139,6 +143,12 @@ void Planner::Decide()
     if (CraftNext()) return;
     if (!_shelter && !Door().empty() && BuildShelter()) return;
     const float blocks = s.Count("cobblestone") + s.Count("dirt_block") + s.Count("stone");
+    // With the furnace standing and no iron pickaxe yet, the mine comes before more wood (but for the little
+    // that sticks and fuel need).
+    const std::string pickaxe = _a.BestPickaxe();
+    const bool wantIron = _furnace && !pickaxe.empty() && pickaxe != "wooden_pickaxe" && pickaxe != "iron_pickaxe" &&
+                          pickaxe != "diamond_pickaxe";
+    if (wantIron && Wood() >= 4 && Mine(1000)) return;
     if (Wood() < 14 && GatherWood()) return;
     if (blocks < 32 && Mine(32)) return;
     if (Food().empty() && Hunt()) return;
@@ -289,21 +299,25 @@ bool Planner::NearStation(const std::string& grid)
     if (!at) return false;
     // The stations answer within ten units; walk well inside that.
     if (glm::distance(*at, _a.Now().feet) < 6.0f) return true;
+    ClimbMine();
     _walk.WalkTo(*at, 3.0f, 30.0);
     return glm::distance(*at, _a.Look().feet) < 9.0f;
 }
 
-bool Planner::CraftAt(const std::string& item)
+bool Planner::CraftAt(const std::string& item, const std::string& prefer)
 {
     std::string grid;
     if (!_a.CanAfford(item, &grid) || !NearStation(grid)) return false;
-    return _a.Craft(item, grid);
+    return _a.Craft(item, grid, prefer);
 }
 
 bool Planner::PlaceStation(const std::string& item, const glm::ivec3& ground, std::optional<glm::vec3>& at)
 {
     if (_a.Now().Count(item) <= 0) return false;
-    _walk.WalkTo(Centre(ground), 2.5f, 20.0);
+    // From the side away from the hut: once its ring stands, the ground beside it is out of sight from inside.
+    glm::vec3 away(static_cast<float>(ground.x - _home.x), 0.0f, static_cast<float>(ground.z - _home.z));
+    if (glm::length(away) > 0.1f) away = glm::normalize(away);
+    _walk.WalkTo(Centre(ground) + away * 1.6f, 0.8f, 20.0);
     _a.Look();
     if (!_a.PlaceOn(item, ground)) return false;
     at = Centre(ground) + glm::vec3(0.0f, 1.0f, 0.0f);
@@ -352,6 +366,16 @@ bool Planner::CraftNext()
         Take("craft");
         return CraftAt("stone_pickaxe");
     }
+    // A stone pickaxe wears out in a few dozen blocks: while at the table anyway, spares for the mine (so that
+    // one worn out down there is not a walk back up).
+    const bool ironPickaxe = pickaxe == "iron_pickaxe" || pickaxe == "diamond_pickaxe";
+    if (!ironPickaxe && _furnace && s.Count("stone_pickaxe") < 3 && glm::distance(*_table, s.feet) < 6.0f &&
+        s.Count("cobblestone") >= 3 && (s.Count("stick") >= 2 || Wood() >= 2))
+    {
+        Take("craft");
+        if (s.Count("stick") < 2 && !(Planks(2) && _a.Craft("stick", "craft4"))) return false;
+        return CraftAt("stone_pickaxe");
+    }
     const std::string sword = _a.BestSword();
     if ((sword.empty() || sword == "wooden_sword") && cobble >= 2 && s.Count("stick") >= 1)
     {
@@ -372,13 +396,28 @@ bool Planner::CraftNext()
         }
         return false;
     }
-    if (s.Count("iron_ore") > 0 && Wood() >= 1)
+    if (s.Count("iron_ore") > 0 && (s.Count("coal") > 0 || Wood() >= 1))
     {
+        // Coal is the fuel when there is any (planks only without it).
         Take("smelt");
-        Planks(1);
-        return CraftAt("iron_ingot");
+        // All the ore carried, one ingot a lump of fuel, while at the furnace.
+        bool smelted = false;
+        for (int n = 0; n < 16 && s.Count("iron_ore") > 0; ++n)
+        {
+            if (s.Count("coal") <= 0 && !Planks(1)) break;
+            if (!CraftAt("iron_ingot", "coal")) break;
+            smelted = true;
+        }
+        // At the stations anyway: the iron pickaxe as soon as the ingots are there for it.
+        if (smelted && s.Count("iron_ingot") >= 3 && pickaxe != "iron_pickaxe" && pickaxe != "diamond_pickaxe")
+        {
+            if (s.Count("stick") < 2 && Planks(2)) _a.Craft("stick", "craft4");
+            CraftAt("iron_pickaxe");
+        }
+        return smelted;
     }
-    if (s.Count("torch") < 4 && s.Count("coal") > 0 && s.Count("stick") >= 1)
+    // Torches from coal, but not the last lump while iron is still to be smelted.
+    if (s.Count("torch") < 4 && s.Count("coal") > (ironPickaxe ? 0 : 1) && s.Count("stick") >= 1)
     {
         Take("craft");
         return _a.Craft("torch", "craft4");
@@ -389,10 +428,26 @@ bool Planner::CraftNext()
         Take("craft");
         return CraftAt("iron_pickaxe");
     }
-    if (sword != "iron_sword" && sword != "diamond_sword" && ingots >= 2 && s.Count("stick") >= 1)
+    if (ironPickaxe && sword != "iron_sword" && sword != "diamond_sword" && ingots >= 2 && s.Count("stick") >= 1)
     {
         Take("craft");
         return CraftAt("iron_sword");
+    }
+    // The iron suit, a piece as soon as the ingots are there for it, and put on.
+    for (int slot = 0; slot < 4 && ironPickaxe; ++slot)
+    {
+        const char* piece = IronArmour[slot];
+        if (_a.Wearing(piece)) continue;
+        if (s.Count(piece) > 0)
+        {
+            Take("wear");
+            return _a.Wear(piece, slot);
+        }
+        if (_a.CanAfford(piece))
+        {
+            Take("craft");
+            return CraftAt(piece);
+        }
     }
     return false;
 }
@@ -427,21 +482,33 @@ void Planner::ToggleDoor()
     _a.Do({{"cmd", "use"}});
 }
 
+void Planner::ClimbMine()
+{
+    // Up the mine's stairs when down there (from a passage dug to ore, back to the stairs first).
+    if (_a.Now().feet.y >= static_cast<float>(_home.y) - 1.5f) return;
+    const glm::ivec2 d = _mineDirection % 2 == 0 ? glm::ivec2(-1, 0) : glm::ivec2(0, 1);
+    const glm::ivec2 side = glm::ivec2(-d.y, d.x) * (_mineDirection / 2) * 3;
+    auto stair = [&](int k)
+    {
+        return glm::ivec3{_home.x + d.x * (3 + k) + side.x, _home.y - 1 - std::min(k, MineDepth),
+                          _home.z + d.y * (3 + k) + side.y};
+    };
+    // From the step nearest the feet (the stairs beyond it lead away), up to the top.
+    int from = _mineStep - 1;
+    float nearest = 1e9f;
+    for (int k = 0; k < _mineStep; ++k)
+        if (const float dk = glm::distance(Centre(stair(k)), _a.Now().feet); dk < nearest)
+        {
+            nearest = dk;
+            from = k;
+        }
+    for (int k = from; k >= 0; --k) _walk.WalkTo(Centre(stair(k)), 0.45f, 6.0);
+}
+
 bool Planner::GoHome()
 {
     if (AtHome()) return true;
-    // Up the mine's stairs first when down there.
-    if (_a.Now().feet.y < static_cast<float>(_home.y) - 1.5f)
-    {
-        const glm::ivec2 d = _mineDirection % 2 == 0 ? glm::ivec2(-1, 0) : glm::ivec2(0, 1);
-        const glm::ivec2 side = glm::ivec2(-d.y, d.x) * (_mineDirection / 2) * 3;
-        for (int k = _mineStep - 1; k >= 0; --k)
-        {
-            const glm::ivec3 cell{_home.x + d.x * (3 + k) + side.x, _home.y - 1 - std::min(k, MineDepth),
-                                  _home.z + d.y * (3 + k) + side.y};
-            _walk.WalkTo(Centre(cell), 0.45f, 6.0);
-        }
-    }
+    ClimbMine();
     const glm::vec3 centre = Centre(_home);
     if (!_shelter) return _walk.WalkTo(centre, 0.4f, 60.0, true);
     // Through the door: stand before it, open it, go in, close it behind.
@@ -687,6 +754,8 @@ bool Planner::Mine(int wantedBlocks)
             const glm::ivec3 c = cell + glm::ivec3(0, dy, 0);
             if (world.Solid(c) && !_a.Break(c))
             {
+                // The pickaxe wore out on the way: the mine is kept for when a new one is made.
+                if (_a.BestPickaxe().empty()) return true;
                 ++_summary.stuck;
                 ++_mineDirection;
                 _mineStep = 0;
@@ -695,7 +764,13 @@ bool Planner::Mine(int wantedBlocks)
         }
         if (!_walk.WalkTo(Centre(cell), 0.4f, 6.0)) break;
         ++_mineStep;
-        // Ore within reach of the new step.
+        // Iron in sight of the new step (the cells a few blocks around, as the walls and the light show them) is
+        // dug to; other ore within reach is taken on the way.
+        for (int veins = 0; veins < 8 && !_a.Now().Evening() && _a.Now().hunger > 12; ++veins)
+        {
+            const auto iron = world.Nearest(_a.Now().feet, 5, 4, 4, IsIronOre);
+            if (!iron || !DigTo(*iron)) break;
+        }
         for (int ores = 0; ores < 4; ++ores)
         {
             const auto ore = world.Nearest(_a.Now().feet, 4, 3, 4, IsOre);
@@ -703,6 +778,53 @@ bool Planner::Mine(int wantedBlocks)
         }
     }
     return true;
+}
+
+bool Planner::DigTo(const glm::ivec3& ore)
+{
+    const auto& world = _a.World();
+    Take("dig to ore");
+    // A passage one step at a time along the longer way to it (down a step while it is lower), until it is
+    // within the hit's reach; then the ore itself.
+    for (int step = 0; step < 12 && !_a.Now().Evening(); ++step)
+    {
+        if (world.TypeAt(ore).empty()) return true;
+        const glm::vec3 eye = _a.Now().Eye();
+        if (glm::distance(eye, glm::vec3(ore) + glm::vec3(0.5f)) < 4.3f)
+        {
+            if (_a.Break(ore))
+            {
+                // Over to where it was, for the lump it dropped.
+                _walk.WalkTo(Centre(ore), 0.6f, 4.0);
+                _a.Wait(1.2);
+                _a.Look();
+                return true;
+            }
+        }
+        if (_a.BestPickaxe().empty()) return false;
+        const glm::ivec3 feet = CellOf(_a.Now().feet + glm::vec3(0.0f, 0.2f, 0.0f));
+        const glm::ivec3 to = ore - feet;
+        glm::ivec3 next = feet;
+        if (std::abs(to.x) >= std::abs(to.z) && to.x != 0) next.x += to.x > 0 ? 1 : -1;
+        else if (to.z != 0) next.z += to.z > 0 ? 1 : -1;
+        if (to.y < 0) next.y -= 1;
+        else if (to.y > 1) next.y += 1;
+        if (next == feet) return false;
+        // Water or lava beside the passage: the ore is left.
+        for (int dy = 0; dy <= 2; ++dy)
+            for (const glm::ivec3 o : {glm::ivec3(0), glm::ivec3(1, 0, 0), glm::ivec3(-1, 0, 0), glm::ivec3(0, 0, 1),
+                                       glm::ivec3(0, 0, -1), glm::ivec3(0, -1, 0)})
+                if (world.Liquid(next + o + glm::ivec3(0, dy, 0))) return false;
+        if (world.TypeAt(next - glm::ivec3(0, 1, 0)) == "bedrock" || !world.Solid(next - glm::ivec3(0, 1, 0)))
+            if (next.y < feet.y) return false; // no floor to step down onto
+        for (int dy = 2; dy >= 0; --dy)
+        {
+            const glm::ivec3 c = next + glm::ivec3(0, dy, 0);
+            if (world.Solid(c) && !_a.Break(c)) return false;
+        }
+        if (!_walk.WalkTo(Centre(next), 0.4f, 6.0)) return false;
+    }
+    return world.TypeAt(ore).empty();
 }
 
 bool Planner::PreyInSight() const
@@ -729,9 +851,17 @@ bool Planner::Hunt()
     if (prey == nullptr) return false;
     Take("hunt");
     Creature target = *prey;
+    // Out of the mine first: the animals are on the ground above.
+    ClimbMine();
     for (int round = 0; round < 6; ++round)
     {
-        if (!_walk.WalkTo(target.position, 1.8f, 15.0)) break;
+        const float before = glm::distance(target.position, _a.Now().feet);
+        if (!_walk.WalkTo(target.position, 1.8f, 15.0))
+        {
+            // No closer after a round of walking: given up (the animal is out of reach).
+            if (glm::distance(target.position, _a.Look().feet) > before - 1.0f) break;
+            continue;
+        }
         if (_a.Strike(target))
         {
             _a.Wait(0.5);

@@ -48,18 +48,21 @@ private:
     bool CraftNext();
     bool GatherWood();
     bool Mine(int wantedCobble);
+    // Digs a passage to the ore and breaks it; false when it could not get there.
+    bool DigTo(const glm::ivec3& ore);
     bool Hunt();
     bool PreyInSight() const; // an animal within the hunt's reach
 
     bool Planks(int wanted);
     bool PlaceStation(const std::string& item, const glm::ivec3& ground, std::optional<glm::vec3>& at);
     bool NearStation(const std::string& grid);
-    bool CraftAt(const std::string& item);
+    bool CraftAt(const std::string& item, const std::string& prefer = {});
     std::string BuildingBlock() const;
     std::string Food() const;
     std::string Door() const;
     int Wood() const; // planks carried, with each log counted as the four planks it makes
     bool GoHome();
+    void ClimbMine();
     bool AtHome() const;
     bool LeaveHome();
     bool ClimbOut();

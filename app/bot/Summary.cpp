@@ -78,6 +78,7 @@ Stage::Json Summary::ToJson() const
         {"firstPlayableFrameSinceMainSeconds", firstPlayableFrameSinceMain},
         {"gathered", gathered},
         {"crafted", crafted},
+        {"firstCraftedDay", firstCraftedDay},
         {"placed", placed},
         {"blocksPlaced", blocksPlaced},
         {"broken", broken},

@@ -18,6 +18,7 @@ struct Summary
 {
     std::map<std::string, double> gathered; // units that came into the bags from the world
     std::map<std::string, double> crafted;  // units a craft delivered
+    std::map<std::string, int> firstCraftedDay; // the day (of the day counter) each item was first crafted
     std::map<std::string, int> placed;      // blocks and block items put into the world
     std::map<std::string, int> broken;      // voxels broken by hitting
     std::map<std::string, int> fought;      // blows dealt, by creature kind

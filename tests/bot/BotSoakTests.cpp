@@ -121,6 +121,25 @@ TEST(BotSoak, ADayOfPlayCraftsTheChainBuildsTheHutAndLogsNoError)
         << answers[3].dump();
 }
 
+TEST(BotSoak, ADayOnAnIronSeedMinesTheOreSmeltsItAndMakesAnIronPickaxe)
+{
+    // Seed 11's mine passes iron within a few blocks of its steps on the first day (seed 42's day, above, does
+    // not): the ore in sight is dug to, the lumps come into the bags, the furnace makes them ingots and the
+    // table an iron pickaxe, all on day 1.
+    Folder data;
+    const auto s = Summary("--days 1 --seed 11", data.path);
+    ASSERT_TRUE(s.is_object()) << s.dump();
+    EXPECT_TRUE(s["ok"].get<bool>()) << s.dump();
+    EXPECT_EQ(s["log"]["errors"], 0) << s["log"].dump();
+    EXPECT_EQ(s["refused"], 0) << s["firstRefusals"].dump();
+    EXPECT_GE(Of(s["broken"], "iron_ore"), 3.0) << s["broken"].dump();
+    EXPECT_GE(Of(s["gathered"], "iron_ore"), 3.0) << s["gathered"].dump();
+    EXPECT_GE(Of(s["crafted"], "iron_ingot"), 3.0) << s["crafted"].dump();
+    EXPECT_GE(Of(s["crafted"], "iron_pickaxe"), 1.0) << s["crafted"].dump();
+    EXPECT_EQ(s["firstCraftedDay"].value("iron_pickaxe", 0), 1) << s["firstCraftedDay"].dump();
+    EXPECT_GE(Of(s["goals"], "smelt"), 1.0) << s["goals"].dump();
+}
+
 TEST(BotSoak, ATravellerAcrossTheWorldKeepsTheLoadedChunksAndTheMemoryLevel)
 {
     Folder data;
