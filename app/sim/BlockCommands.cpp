@@ -184,6 +184,8 @@ Listed RequireBlock(Sim& sim, const Fields& in)
 {
     Require<Voxel::World>("world");
     const auto all = AllBlocks(sim);
+    if (in.Has("block") && in.Has("at"))
+        throw CommandError(FieldName("block") + " and " + FieldName("at") + " name a block twice");
     if (in.Has("block"))
     {
         const auto index = in.Whole("block", 0, 1000000);

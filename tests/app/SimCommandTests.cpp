@@ -230,3 +230,48 @@ TEST_F(SimCommandTest, ScreenCommandsRefuseWhatIsNotShowingAndNameWhy)
     EXPECT_TRUE(Run(R"({"cmd":"press","popup":"PopupBag","button":"BtnClose"})")["ok"].get<bool>());
     EXPECT_TRUE(Run(R"({"cmd":"state"})")["popups"].empty());
 }
+
+TEST_F(SimCommandTest, BlockCommandsRefuseWhatIsNotThereAndTheDevelopmentAidOnlyWithItsFlag)
+{
+    struct Case
+    {
+        const char* line;
+        const char* error;
+    };
+    const Case before[] = {
+        {R"({"cmd":"blocks"})", "start or continue a game first"},
+        {R"({"cmd":"tree","at":[0,40,0]})", "start or continue a game first"},
+        {R"({"cmd":"debug_position","at":[0,40,0]})", "start the runner with --debug-position"},
+    };
+    for (const auto& c : before)
+    {
+        const Stage::Json result = Run(c.line);
+        EXPECT_FALSE(result["ok"].get<bool>()) << c.line;
+        EXPECT_NE(result.value("error", std::string()).find(c.error), std::string::npos) << result.dump();
+    }
+    ASSERT_TRUE(Run(R"({"cmd":"new_game","seed":7})")["ok"].get<bool>());
+    const Case playing[] = {
+        {R"({"cmd":"open","block":0})", "there are 0"},
+        {R"({"cmd":"close","block":-1})", "\"block\""},
+        {R"({"cmd":"open","at":[0.5,40.5,0.5]})", "no block item stands in that cell"},
+        {R"({"cmd":"open","block":0,"at":[0.5,40.5,0.5]})", "name a block twice"},
+        {R"({"cmd":"close","block":0,"at":[0.5,40.5,0.5]})", "name a block twice"},
+        {R"({"cmd":"blocks","kind":"nonsense"})", "unknown item"},
+        {R"({"cmd":"debug_position","at":[0.5,40.5,0.5]})", "start the runner with --debug-position"},
+    };
+    for (const auto& c : playing)
+    {
+        const Stage::Json result = Run(c.line);
+        EXPECT_FALSE(result["ok"].get<bool>()) << c.line;
+        EXPECT_NE(result.value("error", std::string()).find(c.error), std::string::npos) << result.dump();
+    }
+    const Stage::Json none = Run(R"({"cmd":"tree","at":[0.5,40.5,0.5]})");
+    EXPECT_TRUE(none["ok"].get<bool>());
+    EXPECT_TRUE(none["tree"].is_null());
+    // With the flag the probe stands at the point for a frame and reads it.
+    sim->debugPosition = true;
+    const Stage::Json probe = Run(R"({"cmd":"debug_position","at":[0.5,40.5,0.5]})");
+    ASSERT_TRUE(probe["ok"].get<bool>()) << probe.dump();
+    EXPECT_EQ(probe["voxel"], Stage::Json::array({0, 8, 0}));
+    EXPECT_EQ(probe["voxelIndex"], 2048);
+}

@@ -7,6 +7,7 @@
 
 #include "game/Engine/Components/CmpOpenBag.h"
 #include "game/Engine/Components/ItemAnimation.h"
+#include "game/Engine/Components/VoxelLightEffect.h"
 #include "game/Engine/Controller/ControllerBlock.h"
 #include "game/Engine/Entities/BlockItem.h"
 #include "game/Engine/Entities/Fence.h"
@@ -164,6 +165,68 @@ TEST_F(BlockGame, BreakingAChestDropsTheChestAndEveryFilledSlotAndThePlayerColle
     EXPECT_FLOAT_EQ(Bag(Engine::Defines::BagName::Bag8).GetTotalQuantity(ItemName::chest), 1);
     EXPECT_FLOAT_EQ(Bag(Engine::Defines::BagName::Bag8).GetTotalQuantity(ItemName::stick), 3);
     EXPECT_FLOAT_EQ(Bag(Engine::Defines::BagName::Bag8).GetTotalQuantity(ItemName::cobblestone), 5);
+}
+
+TEST_F(BlockGame, AChestWithoutItsBagOrWithoutItsIdDropsOnlyItself)
+{
+    Hold({});
+    auto& blocks = *ServiceLocator::GetService<World::IBlockItems>();
+    for (const bool opened : {false, true})
+    {
+        for (auto* item : WorldItems()) Stage::GameObject::Destroy(&item->GetGameObject()); // the last drops
+        Advance(1.0 / 60);
+        BlockItem* chest = Put(ItemName::chest, 2, 0);
+        ASSERT_NE(chest, nullptr);
+        const std::string bagName = chest->GetComponent<World::ItemData>()->ChestBagName();
+        if (opened)
+        {
+            // Its bag is made and filled, then the chest loses its id: the bag is no longer its own.
+            blocks.PlayOpenAnimation(chest->GetGameObject());
+            ASSERT_TRUE(bags->Contains(bagName));
+            bags->GetInventory(bagName)->Add(Def(ItemName::stick), 3, 0);
+            Stage::GameObject::Destroy(chest->GetComponent<World::ItemData>());
+            Advance(1.0 / 60);
+            ASSERT_EQ(chest->GetComponent<World::ItemData>(), nullptr);
+        }
+        else
+        {
+            ASSERT_FALSE(bags->Contains(bagName)) << "a chest never opened has no bag";
+        }
+        chest->HitBlockItem(*world, HitOn(*chest), chest->voxelType->resistancePoints);
+        Advance(1.0 / 30);
+        std::map<std::string, float> lying;
+        for (auto* item : WorldItems()) lying[World::ToString(World::ItemNameOf(*item->definition))] += item->quantity;
+        EXPECT_EQ(lying, (std::map<std::string, float>{{"chest", 1.0f}})) << (opened ? "without its id" : "without its bag");
+        if (opened)
+        {
+            EXPECT_FLOAT_EQ(bags->GetInventory(bagName)->GetTotalQuantity(ItemName::stick), 3);
+        }
+    }
+}
+
+TEST_F(BlockGame, ABlocksMaterialsTakeTheSunlightOfItsCellAndLoseItUnderARoof)
+{
+    BlockItem* table = Put(ItemName::crafting_table, 2, 0);
+    ASSERT_NE(table, nullptr);
+    Advance(2.0 / 60);
+    const auto* effect = table->GetComponent<Engine::Components::VoxelLightEffect>();
+    ASSERT_NE(effect, nullptr) << "a block item carries the voxel light";
+    ASSERT_FALSE(effect->mats.empty());
+    const auto lightAt = [&] {
+        return Engine::Components::VoxelLightEffect::LightValue(
+            world->GetVoxel(table->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f)).light);
+    };
+    EXPECT_FLOAT_EQ(lightAt(), 1.0f) << "under the open sky";
+    for (const auto& m : effect->mats) EXPECT_FLOAT_EQ(m->GetFloat("_VoxelLight", -1.0f), 1.0f);
+
+    // Walled in and roofed over with stone: no sunlight reaches its cell.
+    for (int x = 1; x <= 3; ++x)
+        for (int z = -1; z <= 1; ++z)
+            for (int y = Floor + 1; y <= Floor + 2; ++y)
+                if (x != 2 || z != 0 || y == Floor + 2) world->SetVoxel({x, y, z}, Type("stone"));
+    Advance(2.0 / 60);
+    EXPECT_LT(lightAt(), 1.0f);
+    for (const auto& m : effect->mats) EXPECT_FLOAT_EQ(m->GetFloat("_VoxelLight", -1.0f), lightAt());
 }
 
 TEST_F(BlockGame, ADropTableEntryOfZeroToTwoDropsZeroOneOrTwoAndTheItemItselfNever)

@@ -7,6 +7,8 @@
 #include "game/Engine/Components/DrawBezier.h"
 #include "game/Engine/Components/FishAble.h"
 #include "game/Engine/Components/HookMoving.h"
+#include "game/World/FishingTemplates.h"
+#include "platform/stage/core/Log.h"
 #include "platform/stage/scene/LineRenderer.h"
 
 namespace
@@ -235,3 +237,26 @@ TEST_F(FishingGame, AViewSwitchKeepsTheHookOnTheOtherViewsRod)
     EXPECT_EQ(State(), "none");
 }
 } // namespace
+
+TEST(FishingLooks, AMemberOfTheWrongKindKeepsItsDefaultAndTheLineSaysWhich)
+{
+    struct Case
+    {
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"line":{"segments":"many"}})",
+         "the fishing looks (Items/Fishing): fishing.line.segments must be a whole number from 2 to 200; the default is kept"},
+        {R"({"fish":7})", "the fishing looks (Items/Fishing): fishing.fish must be a text; the default is kept"},
+        {R"([1, 2])", "the fishing looks (Items/Fishing) are not a JSON object; the built-in ones are used"},
+    };
+    for (const auto& c : cases)
+    {
+        Stage::LogCapture log;
+        const World::FishingLooks looks = World::FishingLooks::Parse(c.text);
+        EXPECT_TRUE(log.Contains(c.logged)) << c.text;
+        EXPECT_EQ(looks.segments, World::FishingLooks{}.segments);
+        EXPECT_EQ(looks.fish, World::FishingLooks{}.fish);
+    }
+}

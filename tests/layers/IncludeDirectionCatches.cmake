@@ -15,6 +15,7 @@ set(expected
   "kivo/Runtime/Knows.h includes \"game/Engine/Manager/ServiceLocator.h\""
   "game/World/Knows.h includes <platform/render/GlWindow.h>"
   "platform/phone/Knows.h includes \"platform/voxel/World.h\""
+  "platform/voxel/Climbs.h includes \"../../game/World/GameWorld.h\""
 )
 foreach(line IN LISTS expected)
   string(FIND "${all}" "${line}" at)
