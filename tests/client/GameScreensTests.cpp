@@ -3,6 +3,8 @@
 // world's clock), no widget of it covers another at a desktop's or a phone's
 // size, and a click on a slot of the bag screen goes through the bag views.
 // And the crack on the crosshair's block is the world's count of damage.
+#include "NewGameFixture.h"
+
 #include "game/Client/ClientSession.h"
 #include "game/Client/StoreConfirm.h"
 #include "game/Voxmire/PhoneServices.h"
@@ -49,26 +51,8 @@ using Engine::Manager::ServiceLocator;
 namespace
 {
 // A new game in a data folder of its own, on the manual clock.
-struct NewGame : ::testing::Test
+struct NewGame : ClientTests::NewGame
 {
-    std::filesystem::path dir;
-    std::unique_ptr<Voxmire::GameApp> app;
-    void SetUp() override
-    {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-client-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        app = std::make_unique<Voxmire::GameApp>(Voxmire::GameOptions{.dataDir = dir});
-        app->NewGame(42);
-        ASSERT_NE(app->Session().GetGameWorld(), nullptr);
-        ASSERT_TRUE(app->Session().GetGameWorld()->IsInitialised());
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
     Voxel::World& World() { return app->Session().GetGameWorld()->GetWorld(); }
 };
 

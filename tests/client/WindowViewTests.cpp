@@ -2,6 +2,8 @@
 // player's controller), so the models drawn are the ones of the view the
 // player is in: in first person one held item under the camera and no body;
 // in third person the body with its held item and nothing under the camera.
+#include "NewGameFixture.h"
+
 #include "game/Client/PlayerView.h"
 #include "game/Voxmire/GameApp.h"
 #include "game/World/GamePlayer.h"
@@ -25,28 +27,15 @@ using Voxmire::Client::PlayerView;
 
 namespace
 {
-struct WindowView : ::testing::Test
+struct WindowView : ClientTests::NewGame
 {
-    std::filesystem::path dir;
-    std::unique_ptr<Voxmire::GameApp> app;
     ::World::GamePlayer* player = nullptr;
     void SetUp() override
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "voxmire-view-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        app = std::make_unique<Voxmire::GameApp>(Voxmire::GameOptions{.dataDir = dir});
-        app->NewGame(42);
-        ASSERT_NE(app->Session().GetGameWorld(), nullptr);
-        ASSERT_TRUE(app->Session().GetGameWorld()->IsInitialised());
+        ClientTests::NewGame::SetUp();
+        if (HasFatalFailure()) return;
         player = app->Session().GetGamePlayer();
         ASSERT_NE(player, nullptr);
-    }
-    void TearDown() override
-    {
-        app.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     void Frames(PlayerView& view, int n)
     {
