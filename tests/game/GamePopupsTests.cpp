@@ -2,14 +2,12 @@
 // two paid revivals, the day-survived popup at 05:00 with its coins and the
 // booster shop after it, the rating popup's pages, store page and feedback
 // mail, and the shops.
+#include "RectangleAdFixture.h"
 #include "ScreenFixture.h"
 
 #include "game/Engine/Controller/ControllerBooster.h"
 #include "game/Engine/Manager/IAPIds.h"
 #include "game/Engine/Managers/ManagerAdmob.h"
-#include "kivo/Runtime/Kivo/IAdsManager.h"
-#include "kivo/Runtime/Kivo/IBannerAd.h"
-#include "platform/stage/tasks/Task.h"
 #include "game/Voxmire/UI/PopupConfirm.h"
 #include "game/Voxmire/UI/PopupContinue.h"
 #include "game/Voxmire/UI/PopupRate.h"
@@ -294,35 +292,14 @@ TEST_F(GamePopupsTest, AVideoThatCannotBeShownSaysSoInTheMessageBoxAndRevivesNob
     EXPECT_EQ(Top(), "PopupContinue"); // the countdown goes on
 }
 
-namespace
-{
-// The rectangle advertisement as the popups see it: every show and hide.
-struct Rectangle : Kivo::IBannerAd
-{
-    std::vector<bool> visibility;
-    bool IsLoaded() override { return true; }
-    Stage::Task<bool> Load() override { co_return true; }
-    int AddObserver(Kivo::AdObserver) override { return 0; }
-    bool RemoveObserver(int) override { return false; }
-    void SetIsVisible(bool value) override { visibility.push_back(value); }
-    void SetAnchor(glm::vec2) override {}
-    void SetPosition(glm::vec2) override {}
-    void SetSize(glm::vec2) override {}
-};
-struct AdsWithRectangle : Kivo::IAdsManager
-{
-    std::shared_ptr<Rectangle> rectangle = std::make_shared<Rectangle>();
-    std::shared_ptr<Kivo::IBannerAd> RectangleAd() const override { return rectangle; }
-    std::shared_ptr<Kivo::IFullScreenAd> InterstitialAd() const override { return nullptr; }
-    std::shared_ptr<Kivo::IFullScreenAd> RewardedAd() const override { return nullptr; }
-};
-} // namespace
+using GameTests::AdsWithRectangle;
 
 TEST_F(GamePopupsTest, AConfirmWithoutTheAdvertisementHidesTheRectangleOfThePopupUnderIt)
 {
     auto* admob = Engine::Manager::ServiceLocator::GetService<Engine::Managers::ManagerAdmob>();
     auto kept = admob->_adsManager;
     auto ads = std::make_shared<AdsWithRectangle>();
+    ads->rectangle->loaded = true;
     admob->_adsManager = ads;
     Data().coin = 0;
     PopupContinue::GetInstance()->Show(nullptr); // it wants the rectangle

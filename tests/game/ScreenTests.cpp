@@ -2,6 +2,8 @@
 // them): popups pause the game and share the rectangle advertisement, the HUD's
 // rows, clock, debug control and pad, the hot bar's hold-to-throw, the armour
 // screen's slots.
+#include "RectangleAdFixture.h"
+
 #include "game/Engine/Defines/BagName.h"
 #include "game/Engine/Manager/ManagerEvent.h"
 #include "game/Engine/Manager/ManagerInventory.h"
@@ -10,10 +12,6 @@
 #include "game/Engine/Managers/ManagerAdmob.h"
 #include "game/Voxmire/GameApp.h"
 #include "game/Voxmire/PhoneServices.h"
-#include "kivo/Runtime/Kivo/IAdsManager.h"
-#include "kivo/Runtime/Kivo/IBannerAd.h"
-#include "kivo/Runtime/Kivo/IFullScreenAd.h"
-#include "platform/stage/tasks/Task.h"
 #include "game/Voxmire/UI/CraftMenu.h"
 #include "game/Voxmire/UI/PopupBag.h"
 #include "game/Voxmire/UI/PopupChest.h"
@@ -113,27 +111,7 @@ TEST_F(Screens, StackedPopupsKeepTheGamePausedUntilTheLastOneCloses)
     EXPECT_NE(RegisteredPopup<PopupBag>(), nullptr);
 }
 
-// The rectangle advertisement as the popups see it: whether it is loaded, and every show and hide.
-struct Rectangle : Kivo::IBannerAd
-{
-    bool loaded = false;
-    std::vector<bool> visibility;
-    bool IsLoaded() override { return loaded; }
-    Stage::Task<bool> Load() override { co_return loaded; }
-    int AddObserver(Kivo::AdObserver) override { return 0; }
-    bool RemoveObserver(int) override { return false; }
-    void SetIsVisible(bool value) override { visibility.push_back(value); }
-    void SetAnchor(glm::vec2) override {}
-    void SetPosition(glm::vec2) override {}
-    void SetSize(glm::vec2) override {}
-};
-struct AdsWithRectangle : Kivo::IAdsManager
-{
-    std::shared_ptr<Rectangle> rectangle = std::make_shared<Rectangle>();
-    std::shared_ptr<Kivo::IBannerAd> RectangleAd() const override { return rectangle; }
-    std::shared_ptr<Kivo::IFullScreenAd> InterstitialAd() const override { return nullptr; }
-    std::shared_ptr<Kivo::IFullScreenAd> RewardedAd() const override { return nullptr; }
-};
+using GameTests::AdsWithRectangle;
 
 class ScreensWithAds : public Screens
 {

@@ -16,18 +16,6 @@ using Engine::Defines::BagSlot;
 
 namespace
 {
-UiBag* AddBag(Stage::GameObject& root, const char* object, const std::string& bag, int slots, const char* marker)
-{
-    Stage::GameObject* at = FindChild(root, object);
-    if (at == nullptr) return nullptr;
-    auto* view = at->AddComponent<UiBag>();
-    view->_bagName = bag;
-    view->slot = slots;
-    view->_imgSelected = FindChild(root, marker);
-    view->BindGrid(*at);
-    return view;
-}
-
 // A chest's bag: the prefix and the chest's decimal id.
 bool IsChestBag(const std::string& id)
 {
@@ -44,9 +32,9 @@ void PopupChest::Build(Stage::GameObject& root)
     BeginPopupTemplate(root, "PopupChest");
     auto* popup = root.AddComponent<PopupChest>();
     popup->_bg = FindChild(root, "Bg");
-    popup->_chest = AddBag(root, "ChestGrid", "", 16, "ChestMarker");
-    AddBag(root, "Bag16", BagName::Bag16, BagSlot::Bag16, "Bag16Marker");
-    AddBag(root, "Bag8", BagName::Bag8, BagSlot::Bag8, "Bag8Marker");
+    popup->_chest = AddBagView(root, "ChestGrid", "", 16, "ChestMarker");
+    AddBagView(root, "Bag16", BagName::Bag16, BagSlot::Bag16, "Bag16Marker");
+    AddBagView(root, "Bag8", BagName::Bag8, BagSlot::Bag8, "Bag8Marker");
     if (auto* close = FindWidget<Stage::Button>(root, "BtnClose"))
         close->onClick.Add(Stage::Delegate<void()>::Unique([popup] { popup->OnButtonHide(); }));
 }

@@ -37,14 +37,8 @@ Engine::Manager::ManagerCraftQuick* Quick()
 // A station's working bag as the popup shows it: its grid, then its result (crafting when taken).
 Stage::GameObject* AddTable(Stage::GameObject& root, const char* panel, const char* bag, int slots, const char* marker)
 {
-    Stage::GameObject* at = FindChild(root, panel);
-    if (at == nullptr) return nullptr;
-    auto* view = at->AddComponent<UiBag>();
-    view->_bagName = bag;
-    view->slot = slots;
-    view->_imgSelected = FindChild(root, marker);
-    view->BindGrid(*at);
-    return at;
+    UiBag* view = AddBagView(root, panel, bag, slots, marker);
+    return view != nullptr ? &view->GetGameObject() : nullptr;
 }
 } // namespace
 

@@ -16,6 +16,18 @@ std::vector<Stage::Text*> CountLabels(const std::vector<Stage::GameObject*>& slo
     return labels;
 }
 
+UiBag* AddBagView(Stage::GameObject& root, const char* object, const std::string& bag, int slots, const char* marker)
+{
+    Stage::GameObject* at = FindChild(root, object);
+    if (at == nullptr) return nullptr;
+    auto* view = at->AddComponent<UiBag>();
+    view->_bagName = bag;
+    view->slot = slots;
+    view->_imgSelected = FindChild(root, marker);
+    view->BindGrid(*at);
+    return view;
+}
+
 void UiBag::BindGrid(Stage::GameObject& grid)
 {
     UiBagBase::BindGrid(grid);

@@ -4,6 +4,8 @@
 
 #include "game/Voxmire/UI/UiBagBase.h"
 
+#include <string>
+
 namespace Voxmire::UI
 {
 
@@ -21,6 +23,10 @@ public:
     // Returns whether a backpack was showing.
     static bool PressKeyNine();
 };
+
+// A bag view on the screen's object of that name, showing the bag on its grid with the
+// selection marker of that name; nullptr when the screen has no such object.
+UiBag* AddBagView(Stage::GameObject& root, const char* object, const std::string& bag, int slots, const char* marker);
 
 // The count labels ("Count") of a grid's bound slots.
 std::vector<Stage::Text*> CountLabels(const std::vector<Stage::GameObject*>& slots);
